@@ -96,6 +96,10 @@ Item {
             ToolTip {
                 id: warning
                 objectName: "warning"
+                // The release that ends a click elsewhere comes after the
+                // focus change has shown the warning again, and would close
+                // it at once: only Escape and a press outside close it.
+                closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
                 text: qsTr("Do not use \"pontreluser\", \"tcp\", or \"root\" as the name)")
             }
         }

@@ -140,7 +140,11 @@ Item {
         activeFocusOnPress: false
         text: qsTr("No configuration chosen: will use most recently used settings.")
 
-        onTextChanged: timer.restart()
+        // The text the line is built with is no change: setting it while the
+        // page is created also signals, and must not start the clearing.
+        property bool built: false
+        Component.onCompleted: built = true
+        onTextChanged: if (built) timer.restart()
     }
 
     // Takes the pointer's hover, so the read-only status line never lights up

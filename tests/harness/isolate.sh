@@ -48,13 +48,23 @@ export XDG_RUNTIME_DIR="$root/runtime" PONTREL_TEST_ROOT="$root" PONTREL_TEST_NE
 export LC_ALL=C.UTF-8
 cd "$root/work"
 
-set -- "$@"
-if [ $nobody = 1 ]; then
-    chown -R nobody:nogroup "$root/home" "$root/config" "$root/cache" "$root/runtime" "$root/work"
-    set -- setpriv --reuid=nobody --regid=nogroup --clear-groups -- "$@"
+if [ $nobody = 1 ] && [ "${1#*/}" != "$1" ]; then
+    # The checkout may lie where nobody cannot reach (under /root, say): run a
+    # copy of the test program from the test's own folder.
+    mkdir -p "$root/bin"
+    prog="$root/bin/$(basename "$1")"
+    cp "$1" "$prog"
+    chmod 755 "$root/bin" "$prog"
+    shift
+    set -- "$prog" "$@"
 fi
 if [ $gui = 1 ]; then
     set -- xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$@"
+fi
+if [ $nobody = 1 ]; then
+    # xvfb-run runs as nobody too, so that the X authority file is nobody's.
+    chown -R nobody:nogroup "$root/home" "$root/config" "$root/cache" "$root/runtime" "$root/work"
+    set -- setpriv --reuid=nobody --regid=nogroup --clear-groups -- "$@"
 fi
 if [ $ns = 1 ]; then
     set -- unshare -m --propagation private sh -c '
