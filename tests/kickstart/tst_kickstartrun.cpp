@@ -1,0 +1,455 @@
+// Whole runs of the kickstart preparation: the real command lines through the
+// real /bin/sh and sed on real kickstart files in /opt/tmprpms, with stand-ins
+// only for the partition editor and the install script, which record their
+// calls. Each run is a process of its own, started from its answers.
+//
+// Runs in a mount namespace of its own: /opt is a tmpfs there and
+// /sys/class/net the test's own folder.
+
+#include "kickstartlines.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdlib>
+
+namespace {
+
+const QString fixtures = QStringLiteral(PONTREL_KICKSTART_FIXTURES);
+const QString kickstartDir = QStringLiteral("/opt/tmprpms");
+const QString wexmoorName = QStringLiteral("pontrel-wexmoor-final.ks");
+const QString tolliName = QStringLiteral("pontrel-tolli-final.ks");
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray("<cannot read ") + path.toUtf8() + ">";
+    return file.readAll();
+}
+
+bool copyExecutable(const QString &from, const QString &to)
+{
+    return QFile::copy(from, to) &&
+           QFile::setPermissions(to, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                         QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                         QFileDevice::ExeOther);
+}
+
+struct Result
+{
+    QByteArray out;
+    QByteArray err;
+    int exitCode = -1;
+    QProcess::ExitStatus exitStatus = QProcess::CrashExit;
+};
+
+// The answers of the run whose expected kickstart file and output are
+// fixtures: site 1, every box checked, static network.
+QStringList everyBoxChecked(const QString &host, const QString &name, const QString &vncp)
+{
+    return {"config=lastused.ini", "site=1",  "dhcp=0",      "partition=2", "use=2",
+            "journal=2",           "boot=0",  "autolog=2",   "vnc=2",       "host=" + host,
+            "name=" + name,        "pass=pw", "vncp=" + vncp};
+}
+
+} // namespace
+
+class TestKickstartRun : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void wholeRun_data();
+    void wholeRun();
+    void missingPristineCopyStopsNothing();
+    void operatorTexts_data();
+    void operatorTexts();
+    void fatalStop_data();
+    void fatalStop();
+    void operatorTextRoundTrip();
+
+private:
+    void setDevices(bool eth0, bool eth1);
+    void stage(bool withPristineCopies);
+    Result run(const QStringList &answers);
+    QStringList markers() const;
+
+    QString m_netDir;
+    QString m_deviceDir;
+    QScopedPointer<QTemporaryDir> m_dir;
+    QString m_work;
+    QString m_home;
+    QString m_log;
+};
+
+void TestKickstartRun::initTestCase()
+{
+    m_netDir = qEnvironmentVariable("PONTREL_TEST_NETDIR");
+    QVERIFY2(!m_netDir.isEmpty(), "run under tests/harness/isolate.sh --namespace");
+    m_deviceDir = qEnvironmentVariable("PONTREL_TEST_ROOT") + QStringLiteral("/devices");
+    QVERIFY(QDir().mkpath(m_deviceDir + QStringLiteral("/eth0")));
+    QVERIFY(QDir().mkpath(m_deviceDir + QStringLiteral("/eth1")));
+
+    QVERIFY(QDir().mkdir(m_netDir + QStringLiteral("/probe-check")));
+    QVERIFY2(QFileInfo(QStringLiteral("/sys/class/net/probe-check")).isDir(),
+             "/sys/class/net is not the test's own folder");
+    QVERIFY(QDir().rmdir(m_netDir + QStringLiteral("/probe-check")));
+    QVERIFY2(QDir(kickstartDir).isEmpty(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+             "/opt/tmprpms is not the test's own empty folder");
+}
+
+// A fresh working directory, home and log for every run, and the kickstart
+// folder emptied.
+void TestKickstartRun::init()
+{
+    m_dir.reset(new QTemporaryDir);
+    QVERIFY(m_dir->isValid());
+    m_work = m_dir->filePath("work");
+    m_home = m_dir->filePath("home");
+    m_log = m_dir->filePath("log");
+    QVERIFY(QDir().mkpath(m_work));
+    QVERIFY(QDir().mkpath(m_home));
+    QVERIFY(QDir().mkpath(m_log));
+    QVERIFY(QDir().mkpath(m_dir->filePath("bin")));
+    QVERIFY(copyExecutable(fixtures + "/bin/gparted", m_dir->filePath("bin/gparted")));
+    QVERIFY(copyExecutable(fixtures + "/pontrelinst.sh", m_work + "/pontrelinst.sh"));
+
+    for (const QString &entry : QDir(kickstartDir).entryList(QDir::Files | QDir::Hidden))
+        QVERIFY(QFile::remove(kickstartDir + '/' + entry));
+    setDevices(false, true);
+}
+
+void TestKickstartRun::setDevices(bool eth0, bool eth1)
+{
+    for (const char *name : {"eth0", "eth1"}) {
+        const QString entry = m_netDir + '/' + name;
+        QFile::remove(entry);
+        if (name == QByteArray("eth0") ? eth0 : eth1)
+            QVERIFY(QFile::link(m_deviceDir + '/' + name, entry));
+    }
+}
+
+void TestKickstartRun::stage(bool withPristineCopies)
+{
+    if (!withPristineCopies)
+        return;
+    for (const QString &name : {wexmoorName, tolliName})
+        QVERIFY(QFile::copy(fixtures + '/' + name + ".orig", kickstartDir + '/' + name + ".orig"));
+}
+
+Result TestKickstartRun::run(const QStringList &answers)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", m_home);
+    env.insert("PATH", m_dir->filePath("bin") + ':' + env.value("PATH"));
+    env.insert("PONTREL_FAKE_LOG", m_log + "/calls.log");
+    env.insert("PONTREL_FAKE_DIR", m_log);
+
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(m_work);
+    process.start(QStringLiteral(PONTREL_KICKSTART_DRIVER), answers);
+    Result result;
+    if (!process.waitForFinished(120000)) {
+        process.kill();
+        process.waitForFinished();
+    }
+    result.out = process.readAllStandardOutput();
+    result.err = process.readAllStandardError();
+    result.exitCode = process.exitCode();
+    result.exitStatus = process.exitStatus();
+    return result;
+}
+
+// Files named MARKER that a command smuggled into a line would create.
+QStringList TestKickstartRun::markers() const
+{
+    QStringList found;
+    for (const QString &dir : {m_work, m_home, kickstartDir, m_dir->path(), QDir::currentPath()})
+        if (QFileInfo::exists(dir + "/MARKER"))
+            found << dir + "/MARKER";
+    return found;
+}
+
+void TestKickstartRun::wholeRun_data()
+{
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<bool>("eth0");
+    QTest::addColumn<bool>("eth1");
+    QTest::addColumn<QString>("kickstart");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QStringList>("calls");
+    QTest::addColumn<int>("lines");
+
+    QTest::newRow("site 1, every box checked, static network")
+        << everyBoxChecked("ws-017", "avery", "Pa55 w0rd") << false << true << wexmoorName
+        << "wexmoor-all" << QStringList{"pontrelinst.sh [1] in WORK"} << 18;
+    QTest::newRow("site 1, every box unchecked, DHCP")
+        << QStringList{"config=lastused.ini",
+                       "site=1",
+                       "dhcp=2",
+                       "partition=0",
+                       "use=0",
+                       "journal=0",
+                       "boot=2",
+                       "autolog=0",
+                       "vnc=0",
+                       "host=lab pc 3",
+                       "name=kim",
+                       "pass=pw",
+                       "vncp="}
+        << false << true << wexmoorName << "wexmoor-none"
+        << QStringList{"gparted", "pontrelinst.sh [0] in WORK"} << 7;
+    QTest::newRow("site 2, every box checked, static network")
+        << QStringList{"config=lastused.ini",
+                       "site=2",
+                       "dhcp=0",
+                       "partition=2",
+                       "use=2",
+                       "journal=2",
+                       "boot=0",
+                       "autolog=2",
+                       "vnc=2",
+                       "host=tv-ws-2",
+                       "name=jonas",
+                       "pass=pw",
+                       "vncp=tolli-vnc"}
+        << true << true << tolliName << "tolli-all" << QStringList{"pontrelinst.sh [1] in WORK"}
+        << 16;
+}
+
+void TestKickstartRun::wholeRun()
+{
+    QFETCH(QStringList, answers);
+    QFETCH(bool, eth0);
+    QFETCH(bool, eth1);
+    QFETCH(QString, kickstart);
+    QFETCH(QString, expected);
+    QFETCH(QStringList, calls);
+    QFETCH(int, lines);
+
+    setDevices(eth0, eth1);
+    stage(true);
+    const Result r = run(answers);
+
+    QCOMPARE(r.exitStatus, QProcess::NormalExit);
+    QCOMPARE(r.exitCode, 0);
+    // Every line printed ahead of what its command writes, in list order.
+    QCOMPARE(QString::fromUtf8(r.out),
+             QString::fromUtf8(readAll(fixtures + "/stdout-" + expected + ".txt")));
+    // No command complained: every line ran as the shell and sed meant it.
+    QCOMPARE(QString::fromUtf8(r.err), QStringLiteral("commands: %1\n").arg(lines));
+
+    const QByteArray expectedKickstart = readAll(fixtures + "/expected-" + expected + ".ks");
+    QCOMPARE(QString::fromUtf8(readAll(kickstartDir + '/' + kickstart)),
+             QString::fromUtf8(expectedKickstart));
+    // The install script ran last, on the finished file.
+    QCOMPARE(QString::fromUtf8(readAll(m_log + "/at-install-" + kickstart)),
+             QString::fromUtf8(expectedKickstart));
+    // The other site's file is not made, and no pristine copy is written.
+    QStringList files{kickstart, tolliName + ".orig", wexmoorName + ".orig"};
+    files.sort();
+    QCOMPARE(QDir(kickstartDir).entryList(QDir::Files, QDir::Name), files);
+    for (const QString &name : {wexmoorName, tolliName})
+        QCOMPARE(readAll(kickstartDir + '/' + name + ".orig"),
+                 readAll(fixtures + '/' + name + ".orig"));
+
+    QString callLog = QString::fromUtf8(readAll(m_log + "/calls.log"));
+    QCOMPARE(callLog, calls.join('\n').replace("WORK", m_work) + '\n');
+
+    // The answers reached the file before the commands ran, although
+    // lastused.ini itself was open and the run ends without the event loop.
+    QStringList snapshots{m_log + "/lastused-at-install.ini",
+                          m_home + "/pontrel_installer_config/lastused.ini"};
+    if (calls.contains("gparted"))
+        snapshots << m_log + "/lastused-at-gparted.ini";
+    const QString name = answers.filter(QRegExp("^name=")).value(0).mid(5);
+    const QString site = answers.filter(QRegExp("^site=")).value(0).mid(5);
+    for (const QString &snapshot : snapshots) {
+        QVERIFY2(QFileInfo::exists(snapshot), qPrintable(snapshot));
+        QSettings file(snapshot, QSettings::IniFormat);
+        QCOMPARE(file.value("AccountSettings/AccountName").toString(), name);
+        QCOMPARE(file.value("MachineSettings/InstallationLocation").toString(), site);
+        QCOMPARE(file.value("InstallSettings/PartitionCheck").toString(),
+                 answers.filter(QRegExp("^partition=")).value(0).mid(10));
+    }
+}
+
+void TestKickstartRun::missingPristineCopyStopsNothing()
+{
+    stage(false);
+    const Result r = run({"site=1", "dhcp=2", "partition=0", "use=0", "journal=0", "boot=2",
+                          "host=lab pc 3", "name=kim"});
+
+    QCOMPARE(r.exitStatus, QProcess::NormalExit);
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(QString::fromUtf8(r.out),
+             QString::fromUtf8(readAll(fixtures + "/stdout-wexmoor-none.txt")));
+    QVERIFY2(r.err.contains("pontrel-wexmoor-final.ks.orig"), r.err.constData());
+    QVERIFY2(r.err.endsWith("commands: 7\n"), r.err.constData());
+    QCOMPARE(QString::fromUtf8(readAll(m_log + "/calls.log")),
+             QStringLiteral("gparted\npontrelinst.sh [0] in %1\n").arg(m_work));
+}
+
+void TestKickstartRun::operatorTexts_data()
+{
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("slash") << "/";
+    QTest::newRow("ampersand") << "&";
+    QTest::newRow("backslash") << "\\";
+    QTest::newRow("double quote") << "\"";
+    QTest::newRow("dollar") << "$";
+    QTest::newRow("backquote") << "`";
+    QTest::newRow("semicolon") << ";";
+    QTest::newRow("blanks") << "  two  words\tand a tab ";
+    QTest::newRow("newline") << "first\nsecond";
+    QTest::newRow("command substitution") << "$(touch MARKER)";
+    QTest::newRow("backquoted command") << "`touch MARKER`";
+    QTest::newRow("single quote") << "'";
+    QTest::newRow("braces") << "{}";
+    QTest::newRow("e acute") << "é";
+    QTest::newRow("Japanese") << "日本";
+    QTest::newRow("empty text") << "";
+    QTest::newRow("backslash and n") << "\\n";
+    QTest::newRow("sed back references") << "\\1&\\0&&";
+    QTest::newRow("sed e command") << "x/;e touch MARKER;s/x/";
+    QTest::newRow("everything at once") << "a/b&c\\d\"e$f`g;h 'i{j}\nk é日本$(touch MARKER)";
+}
+
+// Each text goes into the kickstart file exactly where its placeholder stood,
+// runs nothing, and the VNC password shows nowhere in the output.
+void TestKickstartRun::operatorTexts()
+{
+    QFETCH(QString, text);
+    const QString expected = QString::fromUtf8(readAll(fixtures + "/expected-wexmoor-all.ks"));
+    const QString ks = kickstartDir + '/' + wexmoorName;
+
+    stage(true);
+    const Result all = run(everyBoxChecked(text, text, text));
+    QCOMPARE(all.exitCode, 0);
+    QCOMPARE(QString::fromUtf8(readAll(ks)), QString(expected)
+                                                 .replace("ws-017", text)
+                                                 .replace("avery", text)
+                                                 .replace("Pa55 w0rd", text));
+    QCOMPARE(markers(), QStringList{});
+
+    init();
+    if (QTest::currentTestFailed())
+        return;
+    stage(true);
+    const Result password = run(everyBoxChecked("ws-017", "avery", text));
+    QCOMPARE(password.exitCode, 0);
+    QCOMPARE(QString::fromUtf8(readAll(ks)), QString(expected).replace("Pa55 w0rd", text));
+    // Byte for byte the output of any other password.
+    QCOMPARE(QString::fromUtf8(password.out),
+             QString::fromUtf8(readAll(fixtures + "/stdout-wexmoor-all.txt")));
+    QCOMPARE(markers(), QStringList{});
+}
+
+void TestKickstartRun::fatalStop_data()
+{
+    QTest::addColumn<int>("site");
+    QTest::newRow("location 0, none chosen") << 0;
+    QTest::newRow("location 3, from an edited file") << 3;
+}
+
+void TestKickstartRun::fatalStop()
+{
+    QFETCH(int, site);
+    stage(true);
+    QStringList answers = everyBoxChecked("ws-017", "avery", "Pa55 w0rd");
+    answers.replaceInStrings(QRegExp("^site=1$"), QStringLiteral("site=%1").arg(site));
+    const Result r = run(answers);
+
+    QCOMPARE(r.exitStatus, QProcess::NormalExit);
+    QCOMPARE(r.exitCode, 1);
+    QCOMPARE(r.out, QByteArray("Unexpected installation location\n"));
+    QCOMPARE(r.err, QByteArray("commands: 0\n"));
+    QVERIFY(!QFileInfo::exists(m_log + "/calls.log"));
+    QCOMPARE(QDir(kickstartDir).entryList(QDir::Files, QDir::Name),
+             QStringList({tolliName + ".orig", wexmoorName + ".orig"}));
+
+    // lastused.ini was the open file, so nothing but the stop itself wrote it.
+    const QString lastUsed = m_home + "/pontrel_installer_config/lastused.ini";
+    QVERIFY(QFileInfo::exists(lastUsed));
+    QSettings file(lastUsed, QSettings::IniFormat);
+    QCOMPARE(file.value("MachineSettings/InstallationLocation").toInt(), site);
+    QCOMPARE(file.value("MachineSettings/DHCPCheck").toInt(), 0);
+    QCOMPARE(file.value("InstallSettings/PartitionCheck").toInt(), 2);
+    QCOMPARE(file.value("InstallSettings/BootloadCheck").toInt(), 0);
+    QCOMPARE(file.value("AccountSettings/AccountName").toString(), QStringLiteral("avery"));
+    QCOMPARE(file.value("AccountSettings/VNCCheck").toInt(), 2);
+}
+
+// Generated texts, each through its real line, /bin/sh and sed on a real file.
+// Set PONTREL_ROUNDTRIP_SEED to replay a reported failure.
+void TestKickstartRun::operatorTextRoundTrip()
+{
+    const quint32 seed = qEnvironmentVariableIsSet("PONTREL_ROUNDTRIP_SEED")
+                             ? quint32(qEnvironmentVariableIntValue("PONTREL_ROUNDTRIP_SEED"))
+                             : 20261215u;
+    QRandomGenerator random(seed);
+
+    const QString special = QStringLiteral("\\&/\n\"$`'{}();|<>*?~#!%[]^.=\t ");
+    const QStringList wide{"é", "ß", "€", "日", "本", "😀"};
+    const QString placeholders[] = {KickstartLines::vncPasswordPlaceholder,
+                                    KickstartLines::accountNamePlaceholder,
+                                    KickstartLines::hostNamePlaceholder};
+    const QString dir = m_dir->filePath("roundtrip");
+    QVERIFY(QDir().mkpath(dir));
+    const QString path = dir + "/target.ks";
+
+    for (int i = 0; i < 1000; ++i) {
+        QString text;
+        const int length = random.bounded(0, 41);
+        while (text.size() < length) {
+            const int pick = random.bounded(10);
+            if (pick < 4)
+                text += special.at(random.bounded(special.size()));
+            else if (pick < 5)
+                text += wide.at(random.bounded(wide.size()));
+            else
+                text += QChar(random.bounded(0x20, 0x7f));
+        }
+        if (i % 7 == 0)
+            text += QStringLiteral("😀日本");
+
+        const QString &placeholder = placeholders[i % 3];
+        const QString content =
+            "head " + placeholder + " middle " + placeholder + "\n" + placeholder + "\ntail\n";
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(content.toUtf8());
+        }
+        const QString line =
+            KickstartLines::substitutionLine(placeholder, text, QLatin1Char(' ') + path);
+        const int status = std::system(line.toLocal8Bit().constData());
+
+        const QString got = QString::fromUtf8(readAll(path));
+        const QString want = QString(content).replace(placeholder, text);
+        if (status != 0 || got != want ||
+            QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot) !=
+                QStringList{"target.ks"} ||
+            !markers().isEmpty()) {
+            QFAIL(qPrintable(QStringLiteral("seed %1, text %2 (percent-encoded): %3\nline: %4\n"
+                                            "got:  %5\nwant: %6")
+                                 .arg(QString::number(seed), QString::number(i),
+                                      QString::fromLatin1(text.toUtf8().toPercentEncoding()), line,
+                                      got, want)));
+        }
+    }
+}
+
+QTEST_GUILESS_MAIN(TestKickstartRun)
+#include "tst_kickstartrun.moc"
