@@ -43,7 +43,7 @@ Item {
             status.color = normalColor
             continueWithPrevSettings = false
             inConfigFolder = false
-            fileDialog.open()
+            fileDialogItem().open()
         }
     }
 
@@ -58,72 +58,90 @@ Item {
 
         onClicked: {
             if (!fileFound)
-                Settings.createSettings((fileDialog.shortcuts.home + configFolder
+                Settings.createSettings((fileDialogItem().shortcuts.home + configFolder
                                          + "/lastused.ini").substring(7))
             stack.push(machineSettings)
             focus = false
         }
     }
 
-    FileDialog {
-        id: fileDialog
-        objectName: "fileDialog"
-        title: "Please choose an existing or new settings file"
-        folder: shortcuts.home + configFolder
-        selectExisting: false
-        nameFilters: ["IniFormat (*.ini)"]
-        selectedNameFilter: "IniFormat"
-        visible: false
+    // Qt builds a FileDialog's whole QML implementation (its window, folder
+    // model and settings) as soon as it is declared, which delays the first
+    // frame; it is made on first use instead (a Load press, or Continue, which
+    // takes the home folder's URL from it) and then kept. Not with a Loader:
+    // what a Loader makes sees the Loader's own `status` in place of the
+    // status line.
+    property QtObject madeFileDialog: null
 
-        function truncatePathName(str) {
-            if (str.indexOf(shortcuts.home + configFolder + "/") !== -1)
-                inConfigFolder = true
-            return str.substring(7)
-        }
+    function fileDialogItem() {
+        if (!madeFileDialog)
+            madeFileDialog = fileDialogComponent.createObject(mainViewPage)
+        return madeFileDialog
+    }
 
-        function checkIni() {
-            var path = truncatePathName(fileUrl.toString())
-            if (path.slice(-4) !== ".ini")
-                path += ".ini"
-            return path
-        }
+    Component {
+        id: fileDialogComponent
 
-        function checkPermission(str) {
-            var writable = Settings.isFileWritable(str)
-            var readable = Settings.isFileReadable(str)
-            if (!writable && !readable)
-                status.text = "Error: " + str + " is not writable or readable."
-            else if (!writable)
-                status.text = "Error: " + str + " is not writable."
-            else if (!readable)
-                status.text = "Error: " + str + " is not readable."
-            else if (!inConfigFolder)
-                status.text = "Error: File selected must be in \""
-                        + (shortcuts.home + configFolder).substring(7) + "\""
-            else {
-                status.text = "Configuration chosen: " + str
-                return true
+        FileDialog {
+            id: fileDialog
+            objectName: "fileDialog"
+            title: "Please choose an existing or new settings file"
+            folder: shortcuts.home + configFolder
+            selectExisting: false
+            nameFilters: ["IniFormat (*.ini)"]
+            selectedNameFilter: "IniFormat"
+            visible: false
+
+            function truncatePathName(str) {
+                if (str.indexOf(shortcuts.home + configFolder + "/") !== -1)
+                    inConfigFolder = true
+                return str.substring(7)
             }
 
-            continueWithPrevSettings = true
-            if (!Qt.colorEqual(status.color, "red")) {
-                Settings.setTextColor(status.color)
-                status.color = "red"
+            function checkIni() {
+                var path = truncatePathName(fileUrl.toString())
+                if (path.slice(-4) !== ".ini")
+                    path += ".ini"
+                return path
             }
-            return false
-        }
 
-        onAccepted: {
-            var path = checkIni()
-            if (checkPermission(path)) {
-                Settings.createSettings(path)
-                fileFound = true
+            function checkPermission(str) {
+                var writable = Settings.isFileWritable(str)
+                var readable = Settings.isFileReadable(str)
+                if (!writable && !readable)
+                    status.text = "Error: " + str + " is not writable or readable."
+                else if (!writable)
+                    status.text = "Error: " + str + " is not writable."
+                else if (!readable)
+                    status.text = "Error: " + str + " is not readable."
+                else if (!inConfigFolder)
+                    status.text = "Error: File selected must be in \""
+                            + (shortcuts.home + configFolder).substring(7) + "\""
+                else {
+                    status.text = "Configuration chosen: " + str
+                    return true
+                }
+
+                continueWithPrevSettings = true
+                if (!Qt.colorEqual(status.color, "red")) {
+                    Settings.setTextColor(status.color)
+                    status.color = "red"
+                }
+                return false
             }
-        }
 
-        onRejected: {
-            status.text = qsTr("No configuration chosen: will use most recently used settings.")
-            continueWithPrevSettings = true
+            onAccepted: {
+                var path = checkIni()
+                if (checkPermission(path)) {
+                    Settings.createSettings(path)
+                    fileFound = true
+                }
+            }
+
+            onRejected: {
+                status.text = qsTr("No configuration chosen: will use most recently used settings.")
+                continueWithPrevSettings = true
+            }
         }
     }
 
