@@ -5,40 +5,12 @@
 // shows, for the account page's tests.
 
 #include "settingsinspector.h"
+#include "testfiles.h"
 #include "wizard.h"
 
-#include <QDir>
-#include <QFile>
 #include <QSettings>
 
 namespace AccountPage {
-
-inline QString configDir()
-{
-    return QDir::homePath() + QStringLiteral("/pontrel_installer_config");
-}
-
-inline QString lastUsedPath()
-{
-    return configDir() + QStringLiteral("/lastused.ini");
-}
-
-// Written by hand, byte for byte, as an operator's earlier run or an editor
-// would have left it.
-inline bool writeFile(const QString &path, const QByteArray &text)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    return f.write(text) == text.size();
-}
-
-inline QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // A last-used file whose machine group already names a site, so that only the
 // host name has to be typed on the way; `account` is the AccountSettings

@@ -16,6 +16,7 @@
 #include <QUrl>
 
 using namespace AccountPage;
+using namespace TestFiles;
 
 namespace {
 
@@ -37,17 +38,11 @@ QString snapshotDir()
     return testRoot() + QStringLiteral("/snapshot");
 }
 
-bool writeScript(const QString &path, const QByteArray &body)
-{
-    return writeFile(path, "#!/bin/sh\n" + body) &&
-           QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                           QFileDevice::ExeOwner | QFileDevice::ReadGroup |
-                                           QFileDevice::ExeGroup | QFileDevice::ReadOther |
-                                           QFileDevice::ExeOther);
-}
-
+// The stand-ins only write the log once one of them has run.
 QStringList ranLines()
 {
+    if (!QFileInfo::exists(ranLog()))
+        return {};
     return QString::fromUtf8(readFile(ranLog())).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
@@ -190,12 +185,12 @@ private slots:
         QFETCH(bool, chosenFile);
 
         const QString openPath =
-            chosenFile ? configDir() + QStringLiteral("/chosen.ini") : lastUsedPath();
+            chosenFile ? configDir() + QStringLiteral("/chosen.ini") : lastUsed();
         // An earlier run's answers, which this run replaces.
         QVERIFY(writeFile(openPath, fileWith("AccountName=old\nLogInAutoCheck=0\n"
                                              "ReqPasswordCheck=0\nVNCCheck=0\n")));
         if (chosenFile)
-            QVERIFY(writeFile(lastUsedPath(), fileWith("AccountName=older\n")));
+            QVERIFY(writeFile(lastUsed(), fileWith("AccountName=older\n")));
 
         Wizard w;
         QVERIFY(w.ready());
@@ -224,9 +219,9 @@ private slots:
 
         QList<Shown> shown;
         connect(w.window, &QWindow::visibleChanged, this, [&](bool visible) {
-            QSettings lastUsed(lastUsedPath(), QSettings::IniFormat);
+            QSettings stored(lastUsed(), QSettings::IniFormat);
             shown.append({visible, int(ranLines().size()),
-                          lastUsed.value("AccountSettings/AccountName").toString() == name});
+                          stored.value("AccountSettings/AccountName").toString() == name});
         });
         w.click(w.item("continue_btn"));
         QTRY_VERIFY(!w.window->isVisible());
@@ -256,7 +251,7 @@ private slots:
         QCOMPARE(keys,
                  QStringList({"AccountName", "LogInAutoCheck", "ReqPasswordCheck", "VNCCheck"}));
         const QString autolog = logIn == Automatic ? "2" : "0";
-        for (const QString &path : {openPath, lastUsedPath()}) {
+        for (const QString &path : {openPath, lastUsed()}) {
             QSettings s(path, QSettings::IniFormat);
             s.beginGroup("AccountSettings");
             QCOMPARE(s.value("AccountName").toString(), name);
@@ -267,7 +262,7 @@ private slots:
                      vnc ? QStringLiteral("2") : QStringLiteral("0"));
         }
         if (chosenFile)
-            QCOMPARE(readFile(lastUsedPath()), written);
+            QCOMPARE(readFile(lastUsed()), written);
 
         const QVariantMap m = SettingsInspector::members(*w.settings);
         QCOMPARE(m.value("m_name").toString(), name);

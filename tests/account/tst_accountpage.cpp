@@ -6,6 +6,7 @@
 #include "accountpage.h"
 
 using namespace AccountPage;
+using namespace TestFiles;
 
 namespace {
 
@@ -43,7 +44,7 @@ private slots:
     {
         QFETCH(bool, fileExists);
         if (fileExists)
-            QVERIFY(writeFile(lastUsedPath(), fileWith({})));
+            QVERIFY(writeFile(lastUsed(), fileWith({})));
         Wizard w;
         QVERIFY(open(w));
 
@@ -70,7 +71,7 @@ private slots:
 
     void everyTextOnThePage()
     {
-        QVERIFY(writeFile(lastUsedPath(), fileWith({})));
+        QVERIFY(writeFile(lastUsed(), fileWith({})));
         Wizard w;
         QVERIFY(open(w));
         for (const char *shown :
@@ -131,7 +132,7 @@ private slots:
         QFETCH(QString, vncPassword);
         QFETCH(bool, enabled);
 
-        QVERIFY(writeFile(lastUsedPath(), fileWith({})));
+        QVERIFY(writeFile(lastUsed(), fileWith({})));
         Wizard w;
         QVERIFY(open(w));
         fill(w, "accountName", name);
@@ -167,7 +168,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(bool, refused);
 
-        QVERIFY(writeFile(lastUsedPath(), fileWith({})));
+        QVERIFY(writeFile(lastUsed(), fileWith({})));
         Wizard w;
         QVERIFY(open(w));
         fill(w, "accountPassword", "pw");
@@ -186,7 +187,7 @@ private slots:
     // The warning follows every change of the text, not only a finished name.
     void typingThroughRefusedName()
     {
-        QVERIFY(writeFile(lastUsedPath(), fileWith("LogInAutoCheck=2\n")));
+        QVERIFY(writeFile(lastUsed(), fileWith("LogInAutoCheck=2\n")));
         Wizard w;
         QVERIFY(open(w));
         fill(w, "accountPassword", "pw");
@@ -221,7 +222,7 @@ private slots:
     {
         QFETCH(QString, leaveBy);
 
-        QVERIFY(writeFile(lastUsedPath(), fileWith({})));
+        QVERIFY(writeFile(lastUsed(), fileWith({})));
         Wizard w;
         QVERIFY(open(w));
         fill(w, "accountPassword", "pw");
@@ -268,7 +269,7 @@ private slots:
         QFETCH(QString, stored);
         QFETCH(bool, refused);
 
-        QVERIFY(writeFile(lastUsedPath(),
+        QVERIFY(writeFile(lastUsed(),
                           fileWith("AccountName=" + stored.toUtf8() + "\nLogInAutoCheck=2\n")));
         Wizard w;
         QVERIFY(open(w));
@@ -321,7 +322,7 @@ private slots:
         QFETCH(bool, requirePassword);
         QFETCH(bool, vnc);
 
-        QVERIFY(writeFile(lastUsedPath(), fileWith(group)));
+        QVERIFY(writeFile(lastUsed(), fileWith(group)));
         Wizard w;
         QVERIFY(open(w));
         QCOMPARE(checked(w, "logInAutomaticallyRadioButton"), automatic);
@@ -334,7 +335,7 @@ private slots:
 
     void bothLogInChoicesStored()
     {
-        QVERIFY(writeFile(lastUsedPath(), fileWith("LogInAutoCheck=2\nReqPasswordCheck=2\n")));
+        QVERIFY(writeFile(lastUsed(), fileWith("LogInAutoCheck=2\nReqPasswordCheck=2\n")));
         Wizard w;
         QVERIFY(open(w));
         QCOMPARE(int(checked(w, "logInAutomaticallyRadioButton")) +
@@ -344,7 +345,7 @@ private slots:
 
     void storedVncNeedsItsPassword()
     {
-        QVERIFY(writeFile(lastUsedPath(),
+        QVERIFY(writeFile(lastUsed(),
                           fileWith("AccountName=alice\nLogInAutoCheck=2\nVNCCheck=2\n")));
         Wizard w;
         QVERIFY(open(w));
@@ -357,7 +358,7 @@ private slots:
 
     void vncCheckedThenUnchecked()
     {
-        QVERIFY(writeFile(lastUsedPath(), fileWith("AccountName=alice\nLogInAutoCheck=2\n")));
+        QVERIFY(writeFile(lastUsed(), fileWith("AccountName=alice\nLogInAutoCheck=2\n")));
         Wizard w;
         QVERIFY(open(w));
         fill(w, "accountPassword", "pw");
@@ -389,7 +390,7 @@ private slots:
     // One exclusive pair, and no way back to neither once one is chosen.
     void logInChoiceIsExclusive()
     {
-        QVERIFY(writeFile(lastUsedPath(), fileWith({})));
+        QVERIFY(writeFile(lastUsed(), fileWith({})));
         Wizard w;
         QVERIFY(open(w));
         const struct
@@ -429,7 +430,7 @@ private slots:
         QFETCH(QByteArray, group);
         QFETCH(QString, radio);
         QFETCH(QString, other);
-        QVERIFY(writeFile(lastUsedPath(), fileWith("AccountName=alice\n" + group)));
+        QVERIFY(writeFile(lastUsed(), fileWith("AccountName=alice\n" + group)));
         Wizard w;
         QVERIFY(open(w));
         fill(w, "accountPassword", "pw");
@@ -448,7 +449,7 @@ private slots:
         const QByteArray stored =
             fileWith("AccountName=alice\nLogInAutoCheck=2\nReqPasswordCheck=0\n"
                      "VNCCheck=2\n");
-        QVERIFY(writeFile(lastUsedPath(), stored));
+        QVERIFY(writeFile(lastUsed(), stored));
         Wizard w;
         QVERIFY(open(w));
         fill(w, "accountName", "bob");
@@ -463,7 +464,7 @@ private slots:
         QSettings *open = SettingsInspector::openFile(*w.settings);
         QVERIFY(open);
         open->sync();
-        QSettings onDisk(lastUsedPath(), QSettings::IniFormat);
+        QSettings onDisk(lastUsed(), QSettings::IniFormat);
         for (QSettings *s : {open, &onDisk}) {
             s->beginGroup("AccountSettings");
             QCOMPARE(s->childKeys(), QStringList({"AccountName", "LogInAutoCheck",
@@ -524,7 +525,7 @@ private slots:
 
         // VNC stored as on, so that its password field takes input; the click
         // on the box then switches it off.
-        QVERIFY(writeFile(lastUsedPath(), fileWith("VNCCheck=2\n")));
+        QVERIFY(writeFile(lastUsed(), fileWith("VNCCheck=2\n")));
         Wizard w;
         QVERIFY(open(w));
         QQuickItem *target = w.item(control);

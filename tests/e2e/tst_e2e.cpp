@@ -7,6 +7,7 @@
 // that record how they were called.
 
 #include "pagelayout.h"
+#include "testfiles.h"
 #include "xoperator.h"
 
 #include <QDir>
@@ -21,6 +22,8 @@
 #include <memory>
 
 using namespace PageLayout;
+using TestFiles::readFile;
+using TestFiles::writeFile;
 
 namespace {
 
@@ -36,18 +39,6 @@ const QString runtimeDir = QStringLiteral("/tmp/runtime-pontrel_dev");
 // forms, quotes, the escape character, and what sed takes for its own.
 const QString vncPassword = QStringLiteral("q$(:>Kp8z)`:>Jr4`\"\\& /Zk 'w");
 const QString accountPassword = QStringLiteral("Wq7 r#Lm");
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeFile(const QString &path, const QByteArray &data)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(data) == data.size();
-}
 
 QStringList lines(const QByteArray &text)
 {
@@ -200,9 +191,10 @@ public:
             QDir().mkpath(d);
         QFile::setPermissions(callerRuntime, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                  QFileDevice::ExeOwner);
-        QFile::copy(fixtures + QStringLiteral("/bin/gparted"), bin + QStringLiteral("/gparted"));
-        QFile::copy(fixtures + QStringLiteral("/pontrelinst.sh"),
-                    work + QStringLiteral("/pontrelinst.sh"));
+        TestFiles::copyExecutable(fixtures + QStringLiteral("/bin/gparted"),
+                                  bin + QStringLiteral("/gparted"));
+        TestFiles::copyExecutable(fixtures + QStringLiteral("/pontrelinst.sh"),
+                                  work + QStringLiteral("/pontrelinst.sh"));
     }
 
     ~Machine()
@@ -213,8 +205,8 @@ public:
         }
     }
 
-    QString configDir() const { return home + QStringLiteral("/pontrel_installer_config"); }
-    QString configFile(const QString &name) const { return configDir() + QLatin1Char('/') + name; }
+    QString configDir() const { return TestFiles::configDir(home); }
+    QString configFile(const QString &name) const { return TestFiles::configFile(name, home); }
 
     // Fresh kickstart fixtures and an empty record before each start.
     static bool resetKickstarts()
@@ -236,7 +228,7 @@ public:
     {
         if (!resetKickstarts())
             return false;
-        QFile::remove(record + QStringLiteral("/calls.log"));
+        QFile::remove(callLog());
 
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("HOME"), home);
@@ -275,7 +267,9 @@ public:
         return true;
     }
 
-    QStringList calls() const { return lines(readFile(record + QStringLiteral("/calls.log"))); }
+    // What the stand-ins were asked to do; they only write the log when called.
+    QString callLog() const { return record + QStringLiteral("/calls.log"); }
+    QStringList calls() const { return lines(readFile(callLog())); }
 
     // Presses a button that replaces the page, and waits until the new page
     // holds still.
@@ -666,7 +660,7 @@ void EndToEnd::unexpectedLocation()
 
     QCOMPARE(m.exitCode, 1);
     QCOMPARE(m.out, QByteArray("Unexpected installation location\n"));
-    QCOMPARE(m.calls(), QStringList());
+    QVERIFY(!QFileInfo::exists(m.callLog()));
     QVERIFY(!QFileInfo::exists(tolliKs));
     QVERIFY(!QFileInfo::exists(wexmoorKs));
 
@@ -718,7 +712,7 @@ void EndToEnd::closeOnEachPage()
     QVERIFY(m.finish());
     QCOMPARE(m.exitCode, 0);
     QCOMPARE(m.out, QByteArray());
-    QCOMPARE(m.calls(), QStringList());
+    QVERIFY(!QFileInfo::exists(m.callLog()));
     QVERIFY(!QFileInfo::exists(tolliKs));
     QVERIFY(!QFileInfo::exists(wexmoorKs));
 }

@@ -7,6 +7,7 @@
 // /sys/class/net the test's own folder.
 
 #include "kickstartlines.h"
+#include "testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,28 +20,14 @@
 
 #include <cstdlib>
 
+using namespace TestFiles;
+
 namespace {
 
 const QString fixtures = QStringLiteral(PONTREL_KICKSTART_FIXTURES);
 const QString kickstartDir = QStringLiteral("/opt/tmprpms");
 const QString wexmoorName = QStringLiteral("pontrel-wexmoor-final.ks");
 const QString tolliName = QStringLiteral("pontrel-tolli-final.ks");
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray("<cannot read ") + path.toUtf8() + ">";
-    return file.readAll();
-}
-
-bool copyExecutable(const QString &from, const QString &to)
-{
-    return QFile::copy(from, to) &&
-           QFile::setPermissions(to, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                         QFileDevice::ExeOwner | QFileDevice::ReadOther |
-                                         QFileDevice::ExeOther);
-}
 
 struct Result
 {
@@ -245,31 +232,31 @@ void TestKickstartRun::wholeRun()
     QCOMPARE(r.exitCode, 0);
     // Every line printed ahead of what its command writes, in list order.
     QCOMPARE(QString::fromUtf8(r.out),
-             QString::fromUtf8(readAll(fixtures + "/stdout-" + expected + ".txt")));
+             QString::fromUtf8(readFile(fixtures + "/stdout-" + expected + ".txt")));
     // No command complained: every line ran as the shell and sed meant it.
     QCOMPARE(QString::fromUtf8(r.err), QStringLiteral("commands: %1\n").arg(lines));
 
-    const QByteArray expectedKickstart = readAll(fixtures + "/expected-" + expected + ".ks");
-    QCOMPARE(QString::fromUtf8(readAll(kickstartDir + '/' + kickstart)),
+    const QByteArray expectedKickstart = readFile(fixtures + "/expected-" + expected + ".ks");
+    QCOMPARE(QString::fromUtf8(readFile(kickstartDir + '/' + kickstart)),
              QString::fromUtf8(expectedKickstart));
     // The install script ran last, on the finished file.
-    QCOMPARE(QString::fromUtf8(readAll(m_log + "/at-install-" + kickstart)),
+    QCOMPARE(QString::fromUtf8(readFile(m_log + "/at-install-" + kickstart)),
              QString::fromUtf8(expectedKickstart));
     // The other site's file is not made, and no pristine copy is written.
     QStringList files{kickstart, tolliName + ".orig", wexmoorName + ".orig"};
     files.sort();
     QCOMPARE(QDir(kickstartDir).entryList(QDir::Files, QDir::Name), files);
     for (const QString &name : {wexmoorName, tolliName})
-        QCOMPARE(readAll(kickstartDir + '/' + name + ".orig"),
-                 readAll(fixtures + '/' + name + ".orig"));
+        QCOMPARE(readFile(kickstartDir + '/' + name + ".orig"),
+                 readFile(fixtures + '/' + name + ".orig"));
 
-    QString callLog = QString::fromUtf8(readAll(m_log + "/calls.log"));
+    QString callLog = QString::fromUtf8(readFile(m_log + "/calls.log"));
     QCOMPARE(callLog, calls.join('\n').replace("WORK", m_work) + '\n');
 
     // The answers reached the file before the commands ran, although
     // lastused.ini itself was open and the run ends without the event loop.
     QStringList snapshots{m_log + "/lastused-at-install.ini",
-                          m_home + "/pontrel_installer_config/lastused.ini"};
+                          lastUsed(m_home)};
     if (calls.contains("gparted"))
         snapshots << m_log + "/lastused-at-gparted.ini";
     const QString name = answers.filter(QRegExp("^name=")).value(0).mid(5);
@@ -293,10 +280,10 @@ void TestKickstartRun::missingPristineCopyStopsNothing()
     QCOMPARE(r.exitStatus, QProcess::NormalExit);
     QCOMPARE(r.exitCode, 0);
     QCOMPARE(QString::fromUtf8(r.out),
-             QString::fromUtf8(readAll(fixtures + "/stdout-wexmoor-none.txt")));
+             QString::fromUtf8(readFile(fixtures + "/stdout-wexmoor-none.txt")));
     QVERIFY2(r.err.contains("pontrel-wexmoor-final.ks.orig"), r.err.constData());
     QVERIFY2(r.err.endsWith("commands: 7\n"), r.err.constData());
-    QCOMPARE(QString::fromUtf8(readAll(m_log + "/calls.log")),
+    QCOMPARE(QString::fromUtf8(readFile(m_log + "/calls.log")),
              QStringLiteral("gparted\npontrelinst.sh [0] in %1\n").arg(m_work));
 }
 
@@ -331,13 +318,13 @@ void TestKickstartRun::operatorTexts_data()
 void TestKickstartRun::operatorTexts()
 {
     QFETCH(QString, text);
-    const QString expected = QString::fromUtf8(readAll(fixtures + "/expected-wexmoor-all.ks"));
+    const QString expected = QString::fromUtf8(readFile(fixtures + "/expected-wexmoor-all.ks"));
     const QString ks = kickstartDir + '/' + wexmoorName;
 
     stage(true);
     const Result all = run(everyBoxChecked(text, text, text));
     QCOMPARE(all.exitCode, 0);
-    QCOMPARE(QString::fromUtf8(readAll(ks)), QString(expected)
+    QCOMPARE(QString::fromUtf8(readFile(ks)), QString(expected)
                                                  .replace("ws-017", text)
                                                  .replace("avery", text)
                                                  .replace("Pa55 w0rd", text));
@@ -349,10 +336,10 @@ void TestKickstartRun::operatorTexts()
     stage(true);
     const Result password = run(everyBoxChecked("ws-017", "avery", text));
     QCOMPARE(password.exitCode, 0);
-    QCOMPARE(QString::fromUtf8(readAll(ks)), QString(expected).replace("Pa55 w0rd", text));
+    QCOMPARE(QString::fromUtf8(readFile(ks)), QString(expected).replace("Pa55 w0rd", text));
     // Byte for byte the output of any other password.
     QCOMPARE(QString::fromUtf8(password.out),
-             QString::fromUtf8(readAll(fixtures + "/stdout-wexmoor-all.txt")));
+             QString::fromUtf8(readFile(fixtures + "/stdout-wexmoor-all.txt")));
     QCOMPARE(markers(), QStringList{});
 }
 
@@ -380,9 +367,9 @@ void TestKickstartRun::fatalStop()
              QStringList({tolliName + ".orig", wexmoorName + ".orig"}));
 
     // lastused.ini was the open file, so nothing but the stop itself wrote it.
-    const QString lastUsed = m_home + "/pontrel_installer_config/lastused.ini";
-    QVERIFY(QFileInfo::exists(lastUsed));
-    QSettings file(lastUsed, QSettings::IniFormat);
+    const QString stored = lastUsed(m_home);
+    QVERIFY(QFileInfo::exists(stored));
+    QSettings file(stored, QSettings::IniFormat);
     QCOMPARE(file.value("MachineSettings/InstallationLocation").toInt(), site);
     QCOMPARE(file.value("MachineSettings/DHCPCheck").toInt(), 0);
     QCOMPARE(file.value("InstallSettings/PartitionCheck").toInt(), 2);
@@ -427,16 +414,12 @@ void TestKickstartRun::operatorTextRoundTrip()
         const QString &placeholder = placeholders[i % 3];
         const QString content =
             "head " + placeholder + " middle " + placeholder + "\n" + placeholder + "\ntail\n";
-        {
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            file.write(content.toUtf8());
-        }
+        QVERIFY(writeFile(path, content.toUtf8()));
         const QString line =
             KickstartLines::substitutionLine(placeholder, text, QLatin1Char(' ') + path);
         const int status = std::system(line.toLocal8Bit().constData());
 
-        const QString got = QString::fromUtf8(readAll(path));
+        const QString got = QString::fromUtf8(readFile(path));
         const QString want = QString(content).replace(placeholder, text);
         if (status != 0 || got != want ||
             QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot) !=

@@ -10,6 +10,7 @@
 
 #include "settings.h"
 #include "settingsinspector.h"
+#include "testfiles.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -26,33 +27,9 @@
 #include <memory>
 #include <unistd.h>
 
+using namespace TestFiles;
+
 namespace {
-
-QString configDir()
-{
-    return QDir::homePath() + QStringLiteral("/pontrel_installer_config");
-}
-
-QString configFile(const QString &name)
-{
-    return configDir() + QLatin1Char('/') + name;
-}
-
-QByteArray readBytes(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QByteArray("<unreadable: ") + path.toUtf8() + '>';
-    return f.readAll();
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    QVERIFY2(f.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
-    QCOMPARE(f.write(bytes), qint64(bytes.size()));
-}
 
 // Everything below a folder, as relative paths, so a stray file shows by name.
 QStringList tree(const QString &root)
@@ -270,7 +247,7 @@ void TestStore::noFileOpenValueIsMinusOne()
     QFETCH(bool, shortForm);
 
     // The same key exists in a file that is not open: it must not be read.
-    writeBytes(configFile("lastused.ini"), "[AccountSettings]\nAccountName=x\n");
+    QVERIFY(writeFile(configFile("lastused.ini"), "[AccountSettings]\nAccountName=x\n"));
 
     QVariant v;
     if (shortForm)
@@ -320,7 +297,7 @@ void TestStore::noFileOpenLeavesNoTrace()
     s->setValue("k", 5);
     s->sync();
     QCOMPARE(SettingsInspector::openFile(*s)->allKeys(), QStringList{"k"});
-    QCOMPARE(readBytes(configFile("fresh.ini")), QByteArray("[General]\nk=5\n"));
+    QCOMPARE(readFile(configFile("fresh.ini")), QByteArray("[General]\nk=5\n"));
     QVERIFY(!QFileInfo::exists(configFile("lastused.ini")));
 }
 
@@ -341,7 +318,7 @@ void TestStore::newFileAppearsOnlyAfterAWrite()
     QTRY_VERIFY(QFileInfo::exists(configFile("new.ini")));
     QCOMPARE(tree(configDir()), QStringList{"new.ini"}); // still no backup
 
-    const QByteArray text = readBytes(configFile("new.ini"));
+    const QByteArray text = readFile(configFile("new.ini"));
     QVERIFY2(text.startsWith("[MachineSettings]\n"), text);
     QVERIFY2(text.contains("\nInstallationLocation=1\n"), text);
     QVERIFY2(text.contains("\nDHCPCheck=2\n"), text);
@@ -381,20 +358,20 @@ void TestStore::existingFileIsBackedUp()
     // Written by hand, in a shape QSettings would not write itself, so that
     // only a byte copy gives the same bytes.
     const QByteArray original = "; kept as written\n[MachineSettings]\nDHCPCheck = 2\n";
-    writeBytes(configFile(name), original);
+    QVERIFY(writeFile(configFile(name), original));
     if (olderBackup)
-        writeBytes(configFile(backup), QByteArray(400, 'o'));
+        QVERIFY(writeFile(configFile(backup), QByteArray(400, 'o')));
 
     s->createSettings(name);
-    QCOMPARE(readBytes(configFile(backup)), original);
-    QCOMPARE(readBytes(configFile(name)), original);
+    QCOMPARE(readFile(configFile(backup)), original);
+    QCOMPARE(readFile(configFile(name)), original);
     QCOMPARE(s->value("MachineSettings/DHCPCheck", 0), QVariant("2"));
 
     // The backup keeps what the file held when it was opened.
     s->setValue("MachineSettings/DHCPCheck", 0);
     s->sync();
-    QVERIFY(readBytes(configFile(name)).contains("DHCPCheck=0"));
-    QCOMPARE(readBytes(configFile(backup)), original);
+    QVERIFY(readFile(configFile(name)).contains("DHCPCheck=0"));
+    QCOMPARE(readFile(configFile(backup)), original);
     QStringList expectedTree{name, backup};
     expectedTree.sort();
     QCOMPARE(tree(configDir()), expectedTree);
@@ -424,7 +401,7 @@ void TestStore::locationGivesOnlyTheName()
 
     const QString root = qEnvironmentVariable("PONTREL_TEST_ROOT");
     location.replace("@ROOT@", root).replace("@HOME@", QDir::homePath());
-    writeBytes(configFile(name), "[G]\nk=config directory\n");
+    QVERIFY(writeFile(configFile(name), "[G]\nk=config directory\n"));
     // A file at the named place itself, which must be neither read nor backed up.
     const QString named = location.startsWith("file://") ? location.mid(7)
                           : QDir::isRelativePath(location)
@@ -432,7 +409,7 @@ void TestStore::locationGivesOnlyTheName()
                               : location;
     const bool elsewhere = named != configFile(name);
     if (elsewhere)
-        writeBytes(named, "[G]\nk=elsewhere\n");
+        QVERIFY(writeFile(named, "[G]\nk=elsewhere\n"));
     const QStringList namedDirBefore = tree(QFileInfo(named).path());
 
     s->createSettings(location);
@@ -441,14 +418,14 @@ void TestStore::locationGivesOnlyTheName()
     QVERIFY(QFileInfo::exists(configFile(name.chopped(4) + "-backup.ini")));
     if (elsewhere) {
         QCOMPARE(tree(QFileInfo(named).path()), namedDirBefore);
-        QCOMPARE(readBytes(named), QByteArray("[G]\nk=elsewhere\n"));
+        QCOMPARE(readFile(named), QByteArray("[G]\nk=elsewhere\n"));
     }
 }
 
 void TestStore::secondCreateIsIgnored()
 {
-    writeBytes(configFile("first.ini"), "[G]\nk=first\n");
-    writeBytes(configFile("second.ini"), "[G]\nk=second\n");
+    QVERIFY(writeFile(configFile("first.ini"), "[G]\nk=first\n"));
+    QVERIFY(writeFile(configFile("second.ini"), "[G]\nk=second\n"));
     s->createSettings("first.ini");
     QSettings *const opened = SettingsInspector::openFile(*s);
     QVERIFY(QFile::remove(configFile("first-backup.ini")));
@@ -472,9 +449,9 @@ void TestStore::updateLastUsedCopiesTheSyncedFile_data()
 void TestStore::updateLastUsedCopiesTheSyncedFile()
 {
     QFETCH(bool, lastUsedExisted);
-    writeBytes(configFile("machine.ini"), "[MachineSettings]\nDHCPCheck=0\n");
+    QVERIFY(writeFile(configFile("machine.ini"), "[MachineSettings]\nDHCPCheck=0\n"));
     if (lastUsedExisted)
-        writeBytes(configFile("lastused.ini"), QByteArray(400, 'o'));
+        QVERIFY(writeFile(configFile("lastused.ini"), QByteArray(400, 'o')));
 
     s->createSettings("machine.ini");
     s->beginGroup("AccountSettings");
@@ -483,17 +460,17 @@ void TestStore::updateLastUsedCopiesTheSyncedFile()
     s->endGroup();
     s->updateLastUsed(); // no event loop in between: only the sync can have written
 
-    const QByteArray text = readBytes(configFile("machine.ini"));
+    const QByteArray text = readFile(configFile("machine.ini"));
     QVERIFY2(text.contains("[AccountSettings]\nAccountName=op\nVNCCheck=2\n"), text);
     QVERIFY2(text.contains("[MachineSettings]\nDHCPCheck=0\n"), text);
-    QCOMPARE(readBytes(configFile("lastused.ini")), text);
+    QCOMPARE(readFile(configFile("lastused.ini")), text);
     QVERIFY(!QFileInfo::exists(configFile("lastused-backup.ini")));
 }
 
 void TestStore::updateLastUsedWithLastUsedOpen()
 {
     const QByteArray original = "[MachineSettings]\nDHCPCheck=0\n";
-    writeBytes(configFile("lastused.ini"), original);
+    QVERIFY(writeFile(configFile("lastused.ini"), original));
 
     // The configuration page opens it by its full path.
     s->createSettings(configFile("lastused.ini"));
@@ -502,11 +479,11 @@ void TestStore::updateLastUsedWithLastUsedOpen()
     s->endGroup();
     s->updateLastUsed();
 
-    QCOMPARE(readBytes(configFile("lastused.ini")), original); // no sync
-    QCOMPARE(readBytes(configFile("lastused-backup.ini")), original);
+    QCOMPARE(readFile(configFile("lastused.ini")), original); // no sync
+    QCOMPARE(readFile(configFile("lastused-backup.ini")), original);
     QCOMPARE(tree(configDir()), QStringList({"lastused-backup.ini", "lastused.ini"}));
     QTRY_VERIFY(
-        readBytes(configFile("lastused.ini")).contains("[AccountSettings]\nAccountName=op\n"));
+        readFile(configFile("lastused.ini")).contains("[AccountSettings]\nAccountName=op\n"));
 }
 
 void TestStore::destroyRightAfterSetValueKeepsTheValue()
@@ -519,7 +496,7 @@ void TestStore::destroyRightAfterSetValueKeepsTheValue()
     QCOMPARE(s->value("MachineSettings/DHCPCheck", 0), QVariant(-1));
     QCOMPARE(SettingsInspector::openFile(*s), nullptr);
     QCOMPARE(SettingsInspector::settingsFile(*s), configFile("dropped.ini"));
-    QTRY_COMPARE(readBytes(configFile("dropped.ini")),
+    QTRY_COMPARE(readFile(configFile("dropped.ini")),
                  QByteArray("[MachineSettings]\nDHCPCheck=2\n"));
 
     // Another file can be opened afterwards, and reads what was kept.
@@ -563,9 +540,9 @@ void TestStore::checkForDirectory()
     QFETCH(QString, situation);
     const QString root = qEnvironmentVariable("PONTREL_TEST_ROOT");
     if (situation == "exists")
-        writeBytes(configFile("machine.ini"), "[G]\nk=1\n");
+        QVERIFY(writeFile(configFile("machine.ini"), "[G]\nk=1\n"));
     if (situation == "file")
-        writeBytes(configDir(), "not a directory");
+        QVERIFY(writeFile(configDir(), "not a directory"));
     if (situation == "no home")
         qputenv("HOME", QFile::encodeName(root + "/gone/home"));
     const QStringList rootBefore = tree(root);
@@ -579,11 +556,11 @@ void TestStore::checkForDirectory()
         QCOMPARE(tree(root), expected);
     } else if (situation == "exists") {
         QCOMPARE(tree(root), rootBefore);
-        QCOMPARE(readBytes(configFile("machine.ini")), QByteArray("[G]\nk=1\n"));
+        QCOMPARE(readFile(configFile("machine.ini")), QByteArray("[G]\nk=1\n"));
     } else {
         QCOMPARE(tree(root), rootBefore);
         if (situation == "file")
-            QCOMPARE(readBytes(configDir()), QByteArray("not a directory"));
+            QCOMPARE(readFile(configDir()), QByteArray("not a directory"));
     }
 }
 
@@ -617,8 +594,8 @@ void TestStore::machineAndAccountGroupsMatchGoldenFile()
     s->endGroup();
     QTRY_VERIFY(QFileInfo::exists(configFile("machine-account.ini")));
 
-    QCOMPARE(readBytes(configFile("machine-account.ini")),
-             readBytes(PONTREL_TESTS_DIR "/golden/machine-account.ini"));
+    QCOMPARE(readFile(configFile("machine-account.ini")),
+             readFile(PONTREL_TESTS_DIR "/golden/machine-account.ini"));
 
     // And a later run reads the name back unchanged.
     const ChildResult r = runChild({"read", "machine-account.ini", "AccountSettings/AccountName"});
@@ -669,10 +646,10 @@ void TestStore::noAnswerLostWhenTheProcessEnds()
         runChild(QStringList{"answer", app, file} + steps, {"QT_QPA_PLATFORM=offscreen"});
     QVERIFY2(r.exitCode == 0, r.err);
 
-    const QByteArray text = readBytes(configFile(file));
+    const QByteArray text = readFile(configFile(file));
     QVERIFY2(text.contains("[AccountSettings]\nAccountName=Zo\\xeb Ann\nVNCCheck=2\n"), text);
     if (steps.contains("reopen"))
-        QCOMPARE(readBytes(configFile("second.ini")),
+        QCOMPARE(readFile(configFile("second.ini")),
                  QByteArray("[MachineSettings]\nDHCPCheck=2\n"));
 }
 
