@@ -44,7 +44,7 @@ private slots:
     {
         QFETCH(bool, fileExists);
         if (fileExists)
-            QVERIFY(writeFile(lastUsed(), fileWith({})));
+            QVERIFY(storeLastUsed(fileWith({})));
         Wizard w;
         QVERIFY(open(w));
 
@@ -71,7 +71,7 @@ private slots:
 
     void everyTextOnThePage()
     {
-        QVERIFY(writeFile(lastUsed(), fileWith({})));
+        QVERIFY(storeLastUsed(fileWith({})));
         Wizard w;
         QVERIFY(open(w));
         for (const char *shown :
@@ -132,7 +132,7 @@ private slots:
         QFETCH(QString, vncPassword);
         QFETCH(bool, enabled);
 
-        QVERIFY(writeFile(lastUsed(), fileWith({})));
+        QVERIFY(storeLastUsed(fileWith({})));
         Wizard w;
         QVERIFY(open(w));
         fill(w, "accountName", name);
@@ -168,7 +168,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(bool, refused);
 
-        QVERIFY(writeFile(lastUsed(), fileWith({})));
+        QVERIFY(storeLastUsed(fileWith({})));
         Wizard w;
         QVERIFY(open(w));
         fill(w, "accountPassword", "pw");
@@ -187,7 +187,7 @@ private slots:
     // The warning follows every change of the text, not only a finished name.
     void typingThroughRefusedName()
     {
-        QVERIFY(writeFile(lastUsed(), fileWith("LogInAutoCheck=2\n")));
+        QVERIFY(storeLastUsed(fileWith("LogInAutoCheck=2\n")));
         Wizard w;
         QVERIFY(open(w));
         fill(w, "accountPassword", "pw");
@@ -222,7 +222,7 @@ private slots:
     {
         QFETCH(QString, leaveBy);
 
-        QVERIFY(writeFile(lastUsed(), fileWith({})));
+        QVERIFY(storeLastUsed(fileWith({})));
         Wizard w;
         QVERIFY(open(w));
         fill(w, "accountPassword", "pw");
@@ -269,8 +269,7 @@ private slots:
         QFETCH(QString, stored);
         QFETCH(bool, refused);
 
-        QVERIFY(writeFile(lastUsed(),
-                          fileWith("AccountName=" + stored.toUtf8() + "\nLogInAutoCheck=2\n")));
+        QVERIFY(storeLastUsed(fileWith("AccountName=" + stored.toUtf8() + "\nLogInAutoCheck=2\n")));
         Wizard w;
         QVERIFY(open(w));
         QCOMPARE(text(w, "accountName"), stored);
@@ -322,7 +321,7 @@ private slots:
         QFETCH(bool, requirePassword);
         QFETCH(bool, vnc);
 
-        QVERIFY(writeFile(lastUsed(), fileWith(group)));
+        QVERIFY(storeLastUsed(fileWith(group)));
         Wizard w;
         QVERIFY(open(w));
         QCOMPARE(checked(w, "logInAutomaticallyRadioButton"), automatic);
@@ -335,7 +334,7 @@ private slots:
 
     void bothLogInChoicesStored()
     {
-        QVERIFY(writeFile(lastUsed(), fileWith("LogInAutoCheck=2\nReqPasswordCheck=2\n")));
+        QVERIFY(storeLastUsed(fileWith("LogInAutoCheck=2\nReqPasswordCheck=2\n")));
         Wizard w;
         QVERIFY(open(w));
         QCOMPARE(int(checked(w, "logInAutomaticallyRadioButton")) +
@@ -345,8 +344,7 @@ private slots:
 
     void storedVncNeedsItsPassword()
     {
-        QVERIFY(writeFile(lastUsed(),
-                          fileWith("AccountName=alice\nLogInAutoCheck=2\nVNCCheck=2\n")));
+        QVERIFY(storeLastUsed(fileWith("AccountName=alice\nLogInAutoCheck=2\nVNCCheck=2\n")));
         Wizard w;
         QVERIFY(open(w));
         QVERIFY(checked(w, "vncCheck"));
@@ -358,7 +356,7 @@ private slots:
 
     void vncCheckedThenUnchecked()
     {
-        QVERIFY(writeFile(lastUsed(), fileWith("AccountName=alice\nLogInAutoCheck=2\n")));
+        QVERIFY(storeLastUsed(fileWith("AccountName=alice\nLogInAutoCheck=2\n")));
         Wizard w;
         QVERIFY(open(w));
         fill(w, "accountPassword", "pw");
@@ -390,7 +388,7 @@ private slots:
     // One exclusive pair, and no way back to neither once one is chosen.
     void logInChoiceIsExclusive()
     {
-        QVERIFY(writeFile(lastUsed(), fileWith({})));
+        QVERIFY(storeLastUsed(fileWith({})));
         Wizard w;
         QVERIFY(open(w));
         const struct
@@ -430,7 +428,7 @@ private slots:
         QFETCH(QByteArray, group);
         QFETCH(QString, radio);
         QFETCH(QString, other);
-        QVERIFY(writeFile(lastUsed(), fileWith("AccountName=alice\n" + group)));
+        QVERIFY(storeLastUsed(fileWith("AccountName=alice\n" + group)));
         Wizard w;
         QVERIFY(open(w));
         fill(w, "accountPassword", "pw");
@@ -449,7 +447,7 @@ private slots:
         const QByteArray stored =
             fileWith("AccountName=alice\nLogInAutoCheck=2\nReqPasswordCheck=0\n"
                      "VNCCheck=2\n");
-        QVERIFY(writeFile(lastUsed(), stored));
+        QVERIFY(storeLastUsed(stored));
         Wizard w;
         QVERIFY(open(w));
         fill(w, "accountName", "bob");
@@ -525,7 +523,7 @@ private slots:
 
         // VNC stored as on, so that its password field takes input; the click
         // on the box then switches it off.
-        QVERIFY(writeFile(lastUsed(), fileWith("VNCCheck=2\n")));
+        QVERIFY(storeLastUsed(fileWith("VNCCheck=2\n")));
         Wizard w;
         QVERIFY(open(w));
         QQuickItem *target = w.item(control);

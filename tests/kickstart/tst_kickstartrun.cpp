@@ -255,8 +255,7 @@ void TestKickstartRun::wholeRun()
 
     // The answers reached the file before the commands ran, although
     // lastused.ini itself was open and the run ends without the event loop.
-    QStringList snapshots{m_log + "/lastused-at-install.ini",
-                          lastUsed(m_home)};
+    QStringList snapshots{m_log + "/lastused-at-install.ini", lastUsed(m_home)};
     if (calls.contains("gparted"))
         snapshots << m_log + "/lastused-at-gparted.ini";
     const QString name = answers.filter(QRegExp("^name=")).value(0).mid(5);
@@ -325,9 +324,9 @@ void TestKickstartRun::operatorTexts()
     const Result all = run(everyBoxChecked(text, text, text));
     QCOMPARE(all.exitCode, 0);
     QCOMPARE(QString::fromUtf8(readFile(ks)), QString(expected)
-                                                 .replace("ws-017", text)
-                                                 .replace("avery", text)
-                                                 .replace("Pa55 w0rd", text));
+                                                  .replace("ws-017", text)
+                                                  .replace("avery", text)
+                                                  .replace("Pa55 w0rd", text));
     QCOMPARE(markers(), QStringList{});
 
     init();

@@ -2,13 +2,13 @@
 #define PONTREL_PAGEFIXTURE_H
 
 // What the tests of the answer pages share: a stored last-used file to start
-// from, the way to the page under test with real input, and a reader of the
-// INI file as it lies on disk.
+// from, the way to the page under test with real input, a reader of the INI
+// file as it lies on disk, and how a tool tip is shown and hidden.
 
 #include "settingsinspector.h"
+#include "testfiles.h"
 #include "wizard.h"
 
-#include <QDir>
 #include <QFile>
 #include <QMap>
 #include <QQmlContext>
@@ -16,16 +16,6 @@
 #include <QQmlProperty>
 
 namespace PageFixture {
-
-inline QString configDir()
-{
-    return QDir::homePath() + QStringLiteral("/pontrel_installer_config");
-}
-
-inline QString lastUsed()
-{
-    return configDir() + QStringLiteral("/lastused.ini");
-}
 
 // Bytes that no INI writer would leave: control characters, stray brackets
 // and equals signs, invalid UTF-8, no line that is a group or a known key.
@@ -35,19 +25,6 @@ inline QByteArray garbage()
     for (int i = 0; i < 512; ++i)
         bytes.append(char((i * 97 + 13) % 256));
     return bytes;
-}
-
-// Leaves the configuration directory holding only `content` as lastused.ini
-// (no file at all when it is null).
-inline bool storeLastUsed(const QByteArray &content)
-{
-    QDir(configDir()).removeRecursively();
-    if (content.isNull())
-        return true;
-    if (!QDir().mkpath(configDir()))
-        return false;
-    QFile f(lastUsed());
-    return f.open(QIODevice::WriteOnly) && f.write(content) == content.size();
 }
 
 // The file as it lies on disk, "Group/Key" to the value's text; read by hand,
@@ -166,7 +143,30 @@ struct Page : Wizard
 // From a start with `stored` as the last-used file to the machine page.
 inline bool toMachinePage(Page &w, const QByteArray &stored)
 {
-    return storeLastUsed(stored) && w.ready() && w.forward(QStringLiteral("machineSettingsPage"));
+    return TestFiles::storeLastUsed(stored) && w.ready() &&
+           w.forward(QStringLiteral("machineSettingsPage"));
+}
+
+// The element's tool tip holds `text`, opens only after the hover delay and
+// closes once the pointer leaves (onto the empty band under Back).
+inline void toolTipShowsAfterDelayAndHides(const Page &w, const QString &element,
+                                           const QString &text)
+{
+    QQuickItem *it = w.item(element);
+    QVERIFY(it);
+    QObject *tip = Page::toolTipOf(it);
+    QVERIFY(tip);
+    QCOMPARE(Page::toolTipText(it), text);
+
+    w.hover(w.centreOf(it) + QPoint(0, 1));
+    w.hover(w.centreOf(it));
+    QTRY_VERIFY(it->property("hovered").toBool());
+    QVERIFY(!tip->property("visible").toBool());
+    QTRY_VERIFY_WITH_TIMEOUT(tip->property("visible").toBool(), 5000);
+    QCOMPARE(tip->property("text").toString(), text);
+
+    w.hover(w.centreOf(w.item("back_btn")) + QPoint(0, 30));
+    QTRY_VERIFY(!tip->property("visible").toBool());
 }
 
 } // namespace PageFixture

@@ -5,6 +5,7 @@
 #include "pagefixture.h"
 
 using namespace PageFixture;
+using TestFiles::lastUsed;
 
 namespace {
 
@@ -326,21 +327,7 @@ void TestInstallPage::toolTipsShowAfterDelayAndHide()
 
     Page w;
     QVERIFY(toInstallPage(w, QByteArray()));
-    QQuickItem *it = w.item(element);
-    QVERIFY(it);
-    QObject *tip = Page::toolTipOf(it);
-    QVERIFY(tip);
-    QCOMPARE(Page::toolTipText(it), text);
-
-    w.hover(w.centreOf(it) + QPoint(0, 1));
-    w.hover(w.centreOf(it));
-    QTRY_VERIFY(it->property("hovered").toBool());
-    QVERIFY(!tip->property("visible").toBool());
-    QTRY_VERIFY_WITH_TIMEOUT(tip->property("visible").toBool(), 5000);
-    QCOMPARE(tip->property("text").toString(), text);
-
-    w.hover(w.centreOf(w.item("back_btn")) + QPoint(0, 30));
-    QTRY_VERIFY(!tip->property("visible").toBool());
+    toolTipShowsAfterDelayAndHides(w, element, text);
 }
 
 QTEST_MAIN(TestInstallPage)

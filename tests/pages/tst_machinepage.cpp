@@ -5,6 +5,7 @@
 #include "pagefixture.h"
 
 using namespace PageFixture;
+using TestFiles::lastUsed;
 
 namespace {
 
@@ -164,9 +165,8 @@ void TestMachinePage::continueSaves()
 
     // On disk once the deferred write has run; the host name never is.
     QTRY_COMPARE(groupOnDisk(lastUsed(), "MachineSettings"), saved);
-    QFile file(lastUsed());
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const QByteArray content = file.readAll();
+    QVERIFY(QFileInfo::exists(lastUsed()));
+    const QByteArray content = TestFiles::readFile(lastUsed());
     QVERIFY(!content.contains("ostname"));
     if (handed.at(1).toString().trimmed().size() > 1)
         QVERIFY(!content.contains(handed.at(1).toString().trimmed().toUtf8()));
@@ -328,21 +328,7 @@ void TestMachinePage::toolTipsShowAfterDelayAndHide()
 
     Page w;
     QVERIFY(toMachinePage(w, QByteArray()));
-    QQuickItem *it = w.item(element);
-    QVERIFY(it);
-    QObject *tip = Page::toolTipOf(it);
-    QVERIFY(tip);
-    QCOMPARE(Page::toolTipText(it), text);
-
-    w.hover(w.centreOf(it) + QPoint(0, 1));
-    w.hover(w.centreOf(it));
-    QTRY_VERIFY(it->property("hovered").toBool());
-    QVERIFY(!tip->property("visible").toBool());
-    QTRY_VERIFY_WITH_TIMEOUT(tip->property("visible").toBool(), 5000);
-    QCOMPARE(tip->property("text").toString(), text);
-
-    w.hover(w.centreOf(w.item("back_btn")) + QPoint(0, 30));
-    QTRY_VERIFY(!tip->property("visible").toBool());
+    toolTipShowsAfterDelayAndHides(w, element, text);
 }
 
 QTEST_MAIN(TestMachinePage)

@@ -8,20 +8,15 @@
 
 #include <unistd.h>
 
-using PageFixture::configDir;
-using PageFixture::lastUsed;
+using TestFiles::configDir;
+using TestFiles::lastUsed;
+using TestFiles::readFile;
+using TestFiles::writeFile;
 
 namespace {
 
 const QString noChoice =
     QStringLiteral("No configuration chosen: will use most recently used settings.");
-
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QFile f(path);
-    QVERIFY2(f.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
-    f.write(content);
-}
 
 struct Page : PageFixture::Page
 {
@@ -163,7 +158,7 @@ void TestMainView::dialogChoice()
     QByteArray before;
     if (!existing.isEmpty()) {
         before = "[MachineSettings]\nInstallationLocation=2\n";
-        writeFile(home + existing, before);
+        QVERIFY(writeFile(home + existing, before));
     }
 
     QVERIFY(w.load());
@@ -177,9 +172,7 @@ void TestMainView::dialogChoice()
         QCOMPARE(w.settings->value("MachineSettings/InstallationLocation", 0).toInt(),
                  existing.isEmpty() ? 0 : 2);
         if (!existing.isEmpty()) {
-            QFile backup(configDir() + "/old-backup.ini");
-            QVERIFY(backup.open(QIODevice::ReadOnly));
-            QCOMPARE(backup.readAll(), before);
+            QCOMPARE(readFile(configDir() + "/old-backup.ini"), before);
         }
     } else {
         QCOMPARE(w.status(), "Error: File selected must be in \"" + configDir() + "\"");
@@ -223,7 +216,7 @@ void TestMainView::permissionRefusals()
     Page w;
     QVERIFY(w.ready());
     const QColor normal = w.statusColor();
-    writeFile(path, "[MachineSettings]\nInstallationLocation=1\n");
+    QVERIFY(writeFile(path, "[MachineSettings]\nInstallationLocation=1\n"));
     QFileDevice::Permissions perms;
     if (mode & 0444)
         perms |= QFileDevice::ReadOwner;

@@ -3,6 +3,7 @@
 // as nobody inside a home that belongs to nobody.
 
 #include "settings.h"
+#include "testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -63,10 +64,7 @@ void TestStorePermissions::answers()
     const QByteArray native = QFile::encodeName(full);
     if (kind == "file" || kind == "link") {
         const QString target = kind == "link" ? full + ".target" : full;
-        QFile f(target);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("[G]\nk=1\n");
-        f.close();
+        QVERIFY(TestFiles::writeFile(target, "[G]\nk=1\n"));
         QCOMPARE(::chmod(QFile::encodeName(target).constData(), mode_t(mode)), 0);
         if (kind == "link")
             QVERIFY(QFile::link(target, full));
