@@ -13,7 +13,8 @@ QString directory()
 // lies in the configuration directory, whatever folder the dialog was in.
 QString file(const QString &location)
 {
-    return directory() + QLatin1Char('/') + location.mid(location.lastIndexOf(QLatin1Char('/')) + 1);
+    return directory() + QLatin1Char('/') +
+           location.mid(location.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
 QString lastUsed()

@@ -64,7 +64,7 @@ private:
     void runCommands(const QStringList &list);
 
     // Lets the tests read the typed answers without widening the QML interface.
-    friend struct SettingsInspector;
+    friend struct SettingsProbe;
 
     QSettings *m_settings = nullptr;
     QString m_settingsFile;

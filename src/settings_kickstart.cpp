@@ -138,8 +138,8 @@ void Settings::addAutologinCommand()
 
 void Settings::addInstallScriptCommand()
 {
-    commands << QStringLiteral("./pontrelinst.sh ") + (m_journal == 2 ? QStringLiteral("1")
-                                                                       : QStringLiteral("0"));
+    commands << QStringLiteral("./pontrelinst.sh ") +
+                    (m_journal == 2 ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 void Settings::runCommands(const QStringList &list)

@@ -4,7 +4,7 @@
 // Reaching the account page the way the operator does, and looking at what it
 // shows, for the account page's tests.
 
-#include "settingsinspector.h"
+#include "settingsprobe.h"
 #include "testfiles.h"
 #include "wizard.h"
 

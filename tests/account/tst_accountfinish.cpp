@@ -264,7 +264,7 @@ private slots:
         if (chosenFile)
             QCOMPARE(readFile(lastUsed()), written);
 
-        const QVariantMap m = SettingsInspector::members(*w.settings);
+        const QVariantMap m = SettingsProbe::members(*w.settings);
         QCOMPARE(m.value("m_name").toString(), name);
         QCOMPARE(m.value("m_pass").toString(), password);
         QCOMPARE(m.value("m_autolog").toInt(), autolog.toInt());

@@ -459,7 +459,7 @@ private slots:
 
         w.click(w.item("back_btn"));
         QVERIFY(settled(w, "installSettingsPage"));
-        QSettings *open = SettingsInspector::openFile(*w.settings);
+        QSettings *open = SettingsProbe::openFile(*w.settings);
         QVERIFY(open);
         open->sync();
         QSettings onDisk(lastUsed(), QSettings::IniFormat);
@@ -473,8 +473,8 @@ private slots:
             QCOMPARE(s->value("VNCCheck").toString(), QStringLiteral("2"));
             s->endGroup();
         }
-        QCOMPARE(SettingsInspector::members(*w.settings).value("m_name").toString(), QString());
-        QCOMPARE(SettingsInspector::members(*w.settings).value("m_pass").toString(), QString());
+        QCOMPARE(SettingsProbe::members(*w.settings).value("m_name").toString(), QString());
+        QCOMPARE(SettingsProbe::members(*w.settings).value("m_pass").toString(), QString());
 
         w.click(w.item("continue_btn"));
         QVERIFY(settled(w, "accountSettingsPage"));

@@ -2,7 +2,7 @@
 // that keep the typed answers.
 
 #include "settings.h"
-#include "settingsinspector.h"
+#include "settingsprobe.h"
 
 #include <QDir>
 #include <QMetaMethod>
@@ -115,7 +115,7 @@ void TestSettingsObject::answersTypeQueries()
 void TestSettingsObject::startsEmpty()
 {
     Settings *s = new Settings();
-    const QVariantMap m = SettingsInspector::members(*s);
+    const QVariantMap m = SettingsProbe::members(*s);
     QCOMPARE(m.value("m_settings").value<void *>(), nullptr);
     for (auto it = m.cbegin(); it != m.cend(); ++it) {
         if (it.value().type() == QVariant::Int)
@@ -159,7 +159,7 @@ void TestSettingsObject::settersStoreUnchanged()
     QFETCH(QStringList, members);
 
     Settings s;
-    const QVariantMap before = SettingsInspector::members(s);
+    const QVariantMap before = SettingsProbe::members(s);
 
     QVariantList args = arguments;
     QGenericArgument g[6];
@@ -180,7 +180,7 @@ void TestSettingsObject::settersStoreUnchanged()
     QVariantMap expected = before;
     for (int i = 0; i < members.size(); ++i)
         expected[members[i]] = arguments[i];
-    QCOMPARE(SettingsInspector::members(s), expected);
+    QCOMPARE(SettingsProbe::members(s), expected);
 }
 
 void TestSettingsObject::laterCallReplacesEarlier()
@@ -190,7 +190,7 @@ void TestSettingsObject::laterCallReplacesEarlier()
     s.readMachineChoices(2, "second", 0, 0, 2, 0);
     s.readInstallChoices(2, 2, 2, 2);
     s.readInstallChoices(0, 0, 2, 0);
-    const QVariantMap m = SettingsInspector::members(s);
+    const QVariantMap m = SettingsProbe::members(s);
     QCOMPARE(m["m_site"].toInt(), 2);
     QCOMPARE(m["m_host"].toString(), QStringLiteral("second"));
     QCOMPARE(m["m_dhcp"].toInt(), 0);

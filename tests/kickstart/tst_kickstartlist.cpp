@@ -6,7 +6,7 @@
 // devices of the machine that runs the test.
 
 #include "settings.h"
-#include "settingsinspector.h"
+#include "settingsprobe.h"
 
 #include <QDir>
 #include <QFile>
@@ -102,9 +102,9 @@ QStringList TestKickstartList::build(const Answers &a, QString *kickstart)
     settings.readMachineChoices(a.site, a.host, a.dhcp, 2, 2, 2);
     settings.readInstallChoices(a.partition, a.use, a.journal, a.boot);
     settings.readAccountChoices(a.name, QStringLiteral("account secret"), a.autolog, a.vnc, a.vncp);
-    const QStringList list = SettingsInspector::buildCommands(settings);
+    const QStringList list = SettingsProbe::buildCommands(settings);
     if (kickstart)
-        *kickstart = SettingsInspector::kickstart(settings);
+        *kickstart = SettingsProbe::kickstart(settings);
     if (list != commands)
         return {QStringLiteral("the returned list differs from commands")};
     return list;

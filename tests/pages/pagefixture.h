@@ -5,7 +5,7 @@
 // from, the way to the page under test with real input, a reader of the INI
 // file as it lies on disk, and how a tool tip is shown and hidden.
 
-#include "settingsinspector.h"
+#include "settingsprobe.h"
 #include "testfiles.h"
 #include "wizard.h"
 
@@ -71,7 +71,7 @@ struct Page : Wizard
 
     QVariant member(const char *name) const
     {
-        return SettingsInspector::members(*settings).value(QLatin1String(name));
+        return SettingsProbe::members(*settings).value(QLatin1String(name));
     }
 
     bool checked(const char *name) const { return item(name)->property("checked").toBool(); }

@@ -25,7 +25,7 @@ struct Page : PageFixture::Page
     QString continueCaption() const { return item("continue_btn")->property("text").toString(); }
     QString openFile() const
     {
-        return SettingsInspector::openFile(*settings) ? SettingsInspector::settingsFile(*settings)
+        return SettingsProbe::openFile(*settings) ? SettingsProbe::settingsFile(*settings)
                                                       : QString();
     }
     bool dialogShown() const { return otherWindow() != nullptr; }

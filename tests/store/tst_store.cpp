@@ -9,7 +9,7 @@
 //                                           sets answers as a page would, then runs the steps
 
 #include "settings.h"
-#include "settingsinspector.h"
+#include "settingsprobe.h"
 #include "testfiles.h"
 
 #include <QDir>
@@ -287,16 +287,16 @@ void TestStore::noFileOpenLeavesNoTrace()
 
     QCOMPARE(tree(QDir::homePath()), homeBefore);
     QCOMPARE(tree(qEnvironmentVariable("XDG_CONFIG_HOME")), xdgBefore);
-    QCOMPARE(SettingsInspector::settingsFile(*s), QString());
+    QCOMPARE(SettingsProbe::settingsFile(*s), QString());
 
     // Neither the group nor a value set before reaches a file opened later.
     QVERIFY(QDir().mkpath(configDir()));
     s->createSettings("fresh.ini");
-    QCOMPARE(SettingsInspector::openFile(*s)->group(), QString());
+    QCOMPARE(SettingsProbe::openFile(*s)->group(), QString());
     QCOMPARE(s->value("k"), QVariant());
     s->setValue("k", 5);
     s->sync();
-    QCOMPARE(SettingsInspector::openFile(*s)->allKeys(), QStringList{"k"});
+    QCOMPARE(SettingsProbe::openFile(*s)->allKeys(), QStringList{"k"});
     QCOMPARE(readFile(configFile("fresh.ini")), QByteArray("[General]\nk=5\n"));
     QVERIFY(!QFileInfo::exists(configFile("lastused.ini")));
 }
@@ -413,7 +413,7 @@ void TestStore::locationGivesOnlyTheName()
     const QStringList namedDirBefore = tree(QFileInfo(named).path());
 
     s->createSettings(location);
-    QCOMPARE(SettingsInspector::settingsFile(*s), configFile(name));
+    QCOMPARE(SettingsProbe::settingsFile(*s), configFile(name));
     QCOMPARE(s->value("G/k"), QVariant("config directory"));
     QVERIFY(QFileInfo::exists(configFile(name.chopped(4) + "-backup.ini")));
     if (elsewhere) {
@@ -427,14 +427,14 @@ void TestStore::secondCreateIsIgnored()
     QVERIFY(writeFile(configFile("first.ini"), "[G]\nk=first\n"));
     QVERIFY(writeFile(configFile("second.ini"), "[G]\nk=second\n"));
     s->createSettings("first.ini");
-    QSettings *const opened = SettingsInspector::openFile(*s);
+    QSettings *const opened = SettingsProbe::openFile(*s);
     QVERIFY(QFile::remove(configFile("first-backup.ini")));
 
     s->createSettings("second.ini");
     s->createSettings("first.ini");
 
-    QCOMPARE(SettingsInspector::openFile(*s), opened);
-    QCOMPARE(SettingsInspector::settingsFile(*s), configFile("first.ini"));
+    QCOMPARE(SettingsProbe::openFile(*s), opened);
+    QCOMPARE(SettingsProbe::settingsFile(*s), configFile("first.ini"));
     QCOMPARE(s->value("G/k"), QVariant("first"));
     QCOMPARE(tree(configDir()), QStringList({"first.ini", "second.ini"}));
 }
@@ -494,8 +494,8 @@ void TestStore::destroyRightAfterSetValueKeepsTheValue()
     s->destroySettings();
 
     QCOMPARE(s->value("MachineSettings/DHCPCheck", 0), QVariant(-1));
-    QCOMPARE(SettingsInspector::openFile(*s), nullptr);
-    QCOMPARE(SettingsInspector::settingsFile(*s), configFile("dropped.ini"));
+    QCOMPARE(SettingsProbe::openFile(*s), nullptr);
+    QCOMPARE(SettingsProbe::settingsFile(*s), configFile("dropped.ini"));
     QTRY_COMPARE(readFile(configFile("dropped.ini")),
                  QByteArray("[MachineSettings]\nDHCPCheck=2\n"));
 

@@ -1,12 +1,12 @@
-#ifndef PONTREL_SETTINGSINSPECTOR_H
-#define PONTREL_SETTINGSINSPECTOR_H
+#ifndef PONTREL_SETTINGSPROBE_H
+#define PONTREL_SETTINGSPROBE_H
 
 #include "settings.h"
 
 #include <QVariantMap>
 
 // What the back end holds, by member name, for tests to compare.
-struct SettingsInspector
+struct SettingsProbe
 {
     static QVariantMap members(const Settings &s)
     {
