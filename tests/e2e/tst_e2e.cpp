@@ -333,6 +333,13 @@ QImage fieldAt(const QImage &page, QPoint centre)
     return page.copy(centre.x() - 60, centre.y() - 10, 120, 20);
 }
 
+// Two starts of the same program may differ by a colour step or two on glyph
+// edges; typed text differs by far more.
+bool sameLook(const QImage &a, const QImage &b)
+{
+    return a.size() == b.size() && XOperator::differingPixels(a, b, 8) == 0;
+}
+
 int pixelsOf(const QImage &image, const QRect &area, QRgb colour)
 {
     int count = 0;
@@ -506,14 +513,14 @@ void EndToEnd::continueWithLastUsed()
     QVERIFY(m.press(MainView::continueButton));
     const QImage machinePage = m.look();
     keepShot(machinePage, QStringLiteral("continue-machine"));
-    QVERIFY2(fieldAt(machinePage, MachinePage::hostname) == first.hostnameField,
+    QVERIFY2(sameLook(fieldAt(machinePage, MachinePage::hostname), first.hostnameField),
              "the host name does not start empty");
     m.fill(MachinePage::hostname, QStringLiteral("cell-07.lab"));
     QVERIFY(m.press(MachinePage::continueButton));
     QVERIFY(m.press(InstallPage::continueButton));
     const QImage accountPage = m.look();
     keepShot(accountPage, QStringLiteral("continue-account"));
-    QVERIFY2(fieldAt(accountPage, AccountPage::password) == first.passwordField,
+    QVERIFY2(sameLook(fieldAt(accountPage, AccountPage::password), first.passwordField),
              "the account password does not start empty");
     // A VNC password left over would be typed onto, and show in the kickstart file.
     m.fill(AccountPage::password, accountPassword);
