@@ -92,8 +92,12 @@ Item {
             selectedNameFilter: "IniFormat"
             visible: false
 
+            // Only a file right in the configuration folder counts as in it:
+            // the back end opens the file of that name there, so a file in a
+            // folder below would be reported as chosen while another one is
+            // opened.
             function truncatePathName(str) {
-                if (str.indexOf(shortcuts.home + configFolder + "/") !== -1)
+                if (str.substring(0, str.lastIndexOf("/")) === shortcuts.home + configFolder)
                     inConfigFolder = true
                 return str.substring(7)
             }
@@ -162,7 +166,13 @@ Item {
         // page is created also signals, and must not start the clearing.
         property bool built: false
         Component.onCompleted: built = true
-        onTextChanged: if (built) timer.restart()
+        onTextChanged: {
+            // A new text leaves the line scrolled to its end; a long message
+            // must still be read from its first word.
+            cursorPosition = 0
+            if (built)
+                timer.restart()
+        }
     }
 
     // Takes the pointer's hover, so the read-only status line never lights up

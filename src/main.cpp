@@ -22,6 +22,10 @@ int main(int argc, char *argv[])
     QQmlApplicationEngine engine;
     engine.rootContext()->setContextProperty(QStringLiteral("Settings"), settings);
     engine.load(QUrl(QStringLiteral("qrc:/main.qml")));
+    // The engine has printed why; without a window nothing could ever end the
+    // event loop.
+    if (engine.rootObjects().isEmpty())
+        return 1;
 
     return app.exec();
 }

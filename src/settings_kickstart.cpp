@@ -7,10 +7,7 @@
 
 namespace {
 
-QString sedLine(const QString &expression, const QString &kickstart)
-{
-    return QStringLiteral("sed -i \"") + expression + QLatin1Char('"') + kickstart;
-}
+using KickstartLines::sedLine;
 
 bool networkDeviceExists(const char *name)
 {
@@ -152,7 +149,7 @@ void Settings::runCommands(const QStringList &list)
     for (const QString &line : lines) {
         print(KickstartLines::printedCopy(line, m_kickstart));
         // Each command's own result is of no concern here: the run goes on.
-        const int status = std::system(line.toLocal8Bit().constData());
+        const int status = KickstartLines::run(line);
         Q_UNUSED(status);
     }
 }

@@ -11,4 +11,4 @@ apt-get install -y --no-install-recommends \
     qml-module-qtquick-dialogs qml-module-qtquick-window2 qml-module-qtquick-layouts \
     qml-module-qt-labs-folderlistmodel qml-module-qt-labs-settings \
     qt5-image-formats-plugins qml-module-qttest \
-    xvfb xauth xdotool x11-utils libxcb1-dev imagemagick util-linux sed
+    xvfb xauth xdotool x11-utils libxcb1-dev imagemagick util-linux sed locales

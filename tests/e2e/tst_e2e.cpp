@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QLibraryInfo>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -226,6 +227,20 @@ public:
     bool start(const QProcessEnvironment &extra = {}, const QStringList &unset = {},
                const QString &workingDir = {})
     {
+        if (!launch(extra, unset, workingDir))
+            return false;
+        window = x.waitForWindow(windowTitle);
+        if (!window)
+            return false;
+        shown = x.settled(window);
+        return !shown.isNull();
+    }
+
+    // Starts the executable, through `wrapper` (a command that takes the
+    // program and runs it) when one is given, without waiting for a window.
+    bool launch(const QProcessEnvironment &extra = {}, const QStringList &unset = {},
+                const QString &workingDir = {}, const QStringList &wrapper = {})
+    {
         if (!resetKickstarts())
             return false;
         QFile::remove(callLog());
@@ -246,14 +261,11 @@ public:
         process.reset(new QProcess);
         process->setProcessEnvironment(env);
         process->setWorkingDirectory(workingDir.isEmpty() ? work : workingDir);
-        process->start(QStringLiteral(PONTREL_INSTALLER), QStringList());
-        if (!process->waitForStarted(10000))
-            return false;
-        window = x.waitForWindow(windowTitle);
-        if (!window)
-            return false;
-        shown = x.settled(window);
-        return !shown.isNull();
+        if (wrapper.isEmpty())
+            process->start(QStringLiteral(PONTREL_INSTALLER), QStringList());
+        else
+            process->start(wrapper.first(), wrapper.mid(1) << QStringLiteral(PONTREL_INSTALLER));
+        return process->waitForStarted(10000);
     }
 
     // Waits for the process to end; false when it does not end in time.
@@ -382,6 +394,7 @@ private slots:
     void runtimeDirectory();
     void sameWindow_data();
     void sameWindow();
+    void missingModule();
 
 private:
     void walkFirstRun(Machine &m, EntryLooks *looks);
@@ -810,6 +823,34 @@ void EndToEnd::sameWindow()
     // The logo is there: its area is not plain background.
     const int background = plain[0].pixel(5, 5) & 0xffffff;
     QVERIFY(otherThan(plain[0], QRect(100, 150, 390, 80), background) > 2000);
+}
+
+// A module that the pages import is not installed: the program says so
+// through the engine and ends with status 1, instead of running on with no
+// window. The module's folder is hidden from the program alone, in a mount
+// namespace of its own.
+void EndToEnd::missingModule()
+{
+    const QString dialogs =
+        QLibraryInfo::location(QLibraryInfo::Qml2ImportsPath) + QStringLiteral("/QtQuick/Dialogs");
+    QVERIFY2(QFileInfo(dialogs + QStringLiteral("/qmldir")).exists(), qPrintable(dialogs));
+
+    Machine m(*x);
+    QVERIFY(
+        m.launch({}, {}, {},
+                 {QStringLiteral("unshare"), QStringLiteral("-m"), QStringLiteral("--propagation"),
+                  QStringLiteral("private"), QStringLiteral("sh"), QStringLiteral("-c"),
+                  QStringLiteral("mount -t tmpfs tmpfs \"$1\" && shift && exec \"$@\""),
+                  QStringLiteral("hide"), dialogs}));
+    QVERIFY2(m.finish(), "the program went on without a window");
+
+    QCOMPARE(m.exitCode, 1);
+    QVERIFY2(m.err.contains("module \"QtQuick.Dialogs\" is not installed"), m.err.constData());
+    QCOMPARE(m.out, QByteArray());
+    QVERIFY(!QFileInfo::exists(m.callLog()));
+    QVERIFY(!x->findWindow(windowTitle));
+    // The module is still there for everyone else.
+    QVERIFY(QFileInfo(dialogs + QStringLiteral("/qmldir")).exists());
 }
 
 QTEST_GUILESS_MAIN(EndToEnd)

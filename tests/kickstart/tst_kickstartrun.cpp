@@ -18,8 +18,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <cstdlib>
-
 using namespace TestFiles;
 
 namespace {
@@ -46,6 +44,11 @@ QStringList everyBoxChecked(const QString &host, const QString &name, const QStr
             "name=" + name,        "pass=pw", "vncp=" + vncp};
 }
 
+// The locales the operator texts are run under: the harness's own, and two
+// whose multibyte characters can end in a backslash's byte.
+const QStringList locales{QStringLiteral("C.UTF-8"), QStringLiteral("zh_TW.BIG5"),
+                          QStringLiteral("zh_CN.GBK")};
+
 } // namespace
 
 class TestKickstartRun : public QObject
@@ -55,6 +58,7 @@ class TestKickstartRun : public QObject
 private slots:
     void initTestCase();
     void init();
+    void cleanup();
     void wholeRun_data();
     void wholeRun();
     void missingPristineCopyStopsNothing();
@@ -62,9 +66,12 @@ private slots:
     void operatorTexts();
     void fatalStop_data();
     void fatalStop();
+    void operatorTextRoundTrip_data();
     void operatorTextRoundTrip();
 
 private:
+    void buildLocale(const QString &name, const QString &charmap);
+    void useLocale(const QString &name);
     void setDevices(bool eth0, bool eth1);
     void stage(bool withPristineCopies);
     Result run(const QStringList &answers);
@@ -76,6 +83,7 @@ private:
     QString m_work;
     QString m_home;
     QString m_log;
+    QString m_locales;
 };
 
 void TestKickstartRun::initTestCase()
@@ -92,6 +100,52 @@ void TestKickstartRun::initTestCase()
     QVERIFY(QDir().rmdir(m_netDir + QStringLiteral("/probe-check")));
     QVERIFY2(QDir(kickstartDir).isEmpty(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
              "/opt/tmprpms is not the test's own empty folder");
+
+    m_locales = qEnvironmentVariable("PONTREL_TEST_ROOT") + QStringLiteral("/locales");
+    QVERIFY(QDir().mkpath(m_locales));
+    buildLocale(QStringLiteral("zh_TW.BIG5"), QStringLiteral("BIG5"));
+    if (!QTest::currentTestFailed())
+        buildLocale(QStringLiteral("zh_CN.GBK"), QStringLiteral("GBK"));
+}
+
+void TestKickstartRun::cleanup()
+{
+    useLocale(QStringLiteral("C.UTF-8"));
+}
+
+// Built into the test's own folder, as an operator's machine would have it
+// installed; the machine here has none but C.
+void TestKickstartRun::buildLocale(const QString &name, const QString &charmap)
+{
+    const QString language = name.section(QLatin1Char('.'), 0, 0);
+    QProcess localedef;
+    localedef.setProcessChannelMode(QProcess::MergedChannels);
+    localedef.start(QStringLiteral("localedef"),
+                    {"-f", charmap, "-i", language, m_locales + '/' + name});
+    QVERIFY2(localedef.waitForFinished(120000), "localedef did not end");
+    QVERIFY2(QFileInfo::exists(m_locales + '/' + name + "/LC_CTYPE"),
+             localedef.readAll().constData());
+
+    // sed really reads that locale's characters: the two bytes of one Big5
+    // or GBK character make one match of ".".
+    useLocale(name);
+    QProcess sed;
+    sed.start(QStringLiteral("sed"), {QStringLiteral("s/./X/g")});
+    sed.write("\xb0\xa1");
+    sed.closeWriteChannel();
+    QVERIFY(sed.waitForFinished());
+    QCOMPARE(sed.readAllStandardOutput(), QByteArray("X"));
+    useLocale(QStringLiteral("C.UTF-8"));
+}
+
+// For this process and every process it starts.
+void TestKickstartRun::useLocale(const QString &name)
+{
+    qputenv("LC_ALL", name.toUtf8());
+    if (name.startsWith(QLatin1String("C.")))
+        qunsetenv("LOCPATH");
+    else
+        qputenv("LOCPATH", m_locales.toUtf8());
 }
 
 // A fresh working directory, home and log for every run, and the kickstart
@@ -288,46 +342,62 @@ void TestKickstartRun::missingPristineCopyStopsNothing()
 
 void TestKickstartRun::operatorTexts_data()
 {
+    QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("slash") << "/";
-    QTest::newRow("ampersand") << "&";
-    QTest::newRow("backslash") << "\\";
-    QTest::newRow("double quote") << "\"";
-    QTest::newRow("dollar") << "$";
-    QTest::newRow("backquote") << "`";
-    QTest::newRow("semicolon") << ";";
-    QTest::newRow("blanks") << "  two  words\tand a tab ";
-    QTest::newRow("newline") << "first\nsecond";
-    QTest::newRow("command substitution") << "$(touch MARKER)";
-    QTest::newRow("backquoted command") << "`touch MARKER`";
-    QTest::newRow("single quote") << "'";
-    QTest::newRow("braces") << "{}";
-    QTest::newRow("e acute") << "é";
-    QTest::newRow("Japanese") << "日本";
-    QTest::newRow("empty text") << "";
-    QTest::newRow("backslash and n") << "\\n";
-    QTest::newRow("sed back references") << "\\1&\\0&&";
-    QTest::newRow("sed e command") << "x/;e touch MARKER;s/x/";
-    QTest::newRow("everything at once") << "a/b&c\\d\"e$f`g;h 'i{j}\nk é日本$(touch MARKER)";
+    const QVector<QPair<const char *, QString>> texts{
+        {"slash", "/"},
+        {"ampersand", "&"},
+        {"backslash", "\\"},
+        {"double quote", "\""},
+        {"dollar", "$"},
+        {"backquote", "`"},
+        {"semicolon", ";"},
+        {"blanks", "  two  words\tand a tab "},
+        {"newline", "first\nsecond"},
+        {"command substitution", "$(touch MARKER)"},
+        {"backquoted command", "`touch MARKER`"},
+        {"single quote", "'"},
+        {"braces", "{}"},
+        {"e acute", "é"},
+        {"Japanese", "日本"},
+        {"empty text", ""},
+        {"backslash and n", "\\n"},
+        {"sed back references", "\\1&\\0&&"},
+        {"sed e command", "x/;e touch MARKER;s/x/"},
+        {"everything at once", "a/b&c\\d\"e$f`g;h 'i{j}\nk é日本$(touch MARKER)"},
+        // A multibyte character whose last byte a Big5 (日) or GBK (倁) reader
+        // takes together with the escaping backslash that follows it.
+        {"Big5 character before a slash", "日/;e touch MARKER #"},
+        {"GBK character before a slash", "倁/;e touch MARKER #"},
+    };
+    for (const QString &locale : locales)
+        for (const auto &text : texts)
+            QTest::addRow("%s, %s", qPrintable(locale), text.first) << locale << text.second;
 }
 
 // Each text goes into the kickstart file exactly where its placeholder stood,
-// runs nothing, and the VNC password shows nowhere in the output.
+// runs nothing, and the VNC password shows nowhere in the output, whatever
+// locale the wizard was started in; the install script still runs in that
+// locale.
 void TestKickstartRun::operatorTexts()
 {
+    QFETCH(QString, locale);
     QFETCH(QString, text);
+    useLocale(locale);
     const QString expected = QString::fromUtf8(readFile(fixtures + "/expected-wexmoor-all.ks"));
     const QString ks = kickstartDir + '/' + wexmoorName;
 
     stage(true);
     const Result all = run(everyBoxChecked(text, text, text));
     QCOMPARE(all.exitCode, 0);
-    QCOMPARE(QString::fromUtf8(readFile(ks)), QString(expected)
-                                                  .replace("ws-017", text)
-                                                  .replace("avery", text)
-                                                  .replace("Pa55 w0rd", text));
+    QCOMPARE(readFile(ks), QString(expected)
+                               .replace("ws-017", text)
+                               .replace("avery", text)
+                               .replace("Pa55 w0rd", text)
+                               .toUtf8());
     QCOMPARE(markers(), QStringList{});
+    QCOMPARE(readFile(m_log + "/locale-at-install"), locale.toUtf8() + '\n');
 
     init();
     if (QTest::currentTestFailed())
@@ -335,7 +405,7 @@ void TestKickstartRun::operatorTexts()
     stage(true);
     const Result password = run(everyBoxChecked("ws-017", "avery", text));
     QCOMPARE(password.exitCode, 0);
-    QCOMPARE(QString::fromUtf8(readFile(ks)), QString(expected).replace("Pa55 w0rd", text));
+    QCOMPARE(readFile(ks), QString(expected).replace("Pa55 w0rd", text).toUtf8());
     // Byte for byte the output of any other password.
     QCOMPARE(QString::fromUtf8(password.out),
              QString::fromUtf8(readFile(fixtures + "/stdout-wexmoor-all.txt")));
@@ -377,17 +447,28 @@ void TestKickstartRun::fatalStop()
     QCOMPARE(file.value("AccountSettings/VNCCheck").toInt(), 2);
 }
 
-// Generated texts, each through its real line, /bin/sh and sed on a real file.
-// Set PONTREL_ROUNDTRIP_SEED to replay a reported failure.
+void TestKickstartRun::operatorTextRoundTrip_data()
+{
+    QTest::addColumn<QString>("locale");
+    for (const QString &locale : locales)
+        QTest::newRow(qPrintable(locale)) << locale;
+}
+
+// Generated texts, each through its real line, run as the back end runs it,
+// /bin/sh and sed on a real file. Set PONTREL_ROUNDTRIP_SEED to replay a
+// reported failure.
 void TestKickstartRun::operatorTextRoundTrip()
 {
+    QFETCH(QString, locale);
+    useLocale(locale);
+
     const quint32 seed = qEnvironmentVariableIsSet("PONTREL_ROUNDTRIP_SEED")
                              ? quint32(qEnvironmentVariableIntValue("PONTREL_ROUNDTRIP_SEED"))
                              : 20261215u;
     QRandomGenerator random(seed);
 
     const QString special = QStringLiteral("\\&/\n\"$`'{}();|<>*?~#!%[]^.=\t ");
-    const QStringList wide{"é", "ß", "€", "日", "本", "😀"};
+    const QStringList wide{"é", "ß", "€", "日", "本", "倁", "😀"};
     const QString placeholders[] = {KickstartLines::vncPasswordPlaceholder,
                                     KickstartLines::accountNamePlaceholder,
                                     KickstartLines::hostNamePlaceholder};
@@ -416,7 +497,7 @@ void TestKickstartRun::operatorTextRoundTrip()
         QVERIFY(writeFile(path, content.toUtf8()));
         const QString line =
             KickstartLines::substitutionLine(placeholder, text, QLatin1Char(' ') + path);
-        const int status = std::system(line.toLocal8Bit().constData());
+        const int status = KickstartLines::run(line);
 
         const QString got = QString::fromUtf8(readFile(path));
         const QString want = QString(content).replace(placeholder, text);

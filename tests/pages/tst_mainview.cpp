@@ -4,7 +4,9 @@
 #include "pagefixture.h"
 
 #include <QColor>
+#include <QDirIterator>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <unistd.h>
 
@@ -26,7 +28,7 @@ struct Page : PageFixture::Page
     QString openFile() const
     {
         return SettingsProbe::openFile(*settings) ? SettingsProbe::settingsFile(*settings)
-                                                      : QString();
+                                                  : QString();
     }
     bool dialogShown() const { return otherWindow() != nullptr; }
 
@@ -58,6 +60,8 @@ private slots:
     void cancelAfterGoodChoiceDiscardsIt();
     void continueWithoutChoiceOpensLastUsed();
     void statusClearsFiveSecondsAfterEachChange();
+    void longMessageShowsFromItsStart_data();
+    void longMessageShowsFromItsStart();
 };
 
 void TestMainView::init()
@@ -126,21 +130,35 @@ void TestMainView::dialogChoice_data()
     QTest::addColumn<QString>("existing");
     QTest::addColumn<QString>("checked");
     QTest::addColumn<bool>("passes");
+    // A file of the chosen file's name right in the configuration folder,
+    // which a refused choice must leave alone.
+    QTest::addColumn<QString>("namesake");
 
     const QString dir = QStringLiteral("pontrel_installer_config/");
     QTest::newRow("new name, .ini appended") << dir + "cell7"
-                                             << "" << dir + "cell7.ini" << true;
+                                             << "" << dir + "cell7.ini" << true << "";
     QTest::newRow("new name ending in .ini") << dir + "cell8.ini"
-                                             << "" << dir + "cell8.ini" << true;
-    QTest::newRow("upper-case extension, .ini appended") << dir + "cell9.INI"
-                                                         << "" << dir + "cell9.INI.ini" << true;
-    QTest::newRow("existing file") << dir + "old.ini" << dir + "old.ini" << dir + "old.ini" << true;
+                                             << "" << dir + "cell8.ini" << true << "";
+    QTest::newRow("upper-case extension, .ini appended")
+        << dir + "cell9.INI"
+        << "" << dir + "cell9.INI.ini" << true << "";
+    QTest::newRow("existing file")
+        << dir + "old.ini" << dir + "old.ini" << dir + "old.ini" << true << "";
     QTest::newRow("existing file outside the folder") << "outside.ini"
                                                       << "outside.ini"
-                                                      << "outside.ini" << false;
+                                                      << "outside.ini" << false << "";
     QTest::newRow("new name outside the folder") << "outside-new"
                                                  << ""
-                                                 << "outside-new.ini" << false;
+                                                 << "outside-new.ini" << false << "";
+    QTest::newRow("existing file in a folder below")
+        << dir + "sub/x.ini" << dir + "sub/x.ini" << dir + "sub/x.ini" << false << dir + "x.ini";
+    QTest::newRow("new name in a folder below")
+        << dir + "sub2/y"
+        << "" << dir + "sub2/y.ini" << false << dir + "y.ini";
+    // A path that holds the whole configuration folder's path, further down.
+    const QString mirrored = "mirror" + QDir::homePath() + '/' + dir;
+    QTest::newRow("the folder's path inside another folder")
+        << mirrored + "z.ini" << mirrored + "z.ini" << mirrored + "z.ini" << false << dir + "z.ini";
 }
 
 void TestMainView::dialogChoice()
@@ -149,6 +167,7 @@ void TestMainView::dialogChoice()
     QFETCH(QString, existing);
     QFETCH(QString, checked);
     QFETCH(bool, passes);
+    QFETCH(QString, namesake);
     const QString home = QDir::homePath() + QLatin1Char('/');
     checked.prepend(home);
 
@@ -160,6 +179,9 @@ void TestMainView::dialogChoice()
         before = "[MachineSettings]\nInstallationLocation=2\n";
         QVERIFY(writeFile(home + existing, before));
     }
+    const QByteArray namesakeBytes = "[MachineSettings]\nInstallationLocation=1\n";
+    if (!namesake.isEmpty())
+        QVERIFY(writeFile(home + namesake, namesakeBytes));
 
     QVERIFY(w.load());
     QVERIFY(w.chooseInDialog(home + typed));
@@ -179,6 +201,10 @@ void TestMainView::dialogChoice()
         QCOMPARE(w.statusColor(), QColor(Qt::red));
         QCOMPARE(w.continueCaption(), QStringLiteral("Continue with most recently used settings"));
         QVERIFY(w.openFile().isEmpty());
+        // Nothing was opened, so nothing was backed up.
+        QDirIterator backups(QDir::homePath(), {"*-backup.ini"}, QDir::Files,
+                             QDirIterator::Subdirectories);
+        QVERIFY2(!backups.hasNext(), qPrintable(backups.next()));
     }
 
     // Continue takes what was chosen, or else the last-used file.
@@ -186,6 +212,8 @@ void TestMainView::dialogChoice()
     QCOMPARE(w.openFile(), passes ? checked : lastUsed());
     if (!existing.isEmpty())
         QCOMPARE(QFileInfo(home + existing).size(), qint64(before.size()));
+    if (!namesake.isEmpty())
+        QCOMPARE(readFile(home + namesake), namesakeBytes);
 }
 
 // Root passes every permission check: these rows need an unprivileged user
@@ -328,6 +356,70 @@ void TestMainView::statusClearsFiveSecondsAfterEachChange()
     QVERIFY(w.status().startsWith("Error: "));
     QTRY_COMPARE_WITH_TIMEOUT(w.status(), QString(), 8000);
     QCOMPARE(w.statusColor(), QColor(Qt::red));
+}
+
+// A message longer than the status line, in a home with a long path. Rows:
+// the name typed into the dialog, relative to that home, and how the message
+// starts.
+void TestMainView::longMessageShowsFromItsStart_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("start");
+
+    QTest::newRow("refusal of a file outside the folder") << "elsewhere.ini"
+                                                          << "Error: File selected must be in \"";
+    QTest::newRow("choice of a long name")
+        << "pontrel_installer_config/" + QString(40, 'n') << "Configuration chosen: ";
+}
+
+void TestMainView::longMessageShowsFromItsStart()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, start);
+
+    const QByteArray testHome = qgetenv("HOME");
+    const auto restoreHome = qScopeGuard([&] { qputenv("HOME", testHome); });
+    const QString home =
+        QDir::homePath() + "/operators-of-test-cell-seven/with-a-home-folder-of-some-depth";
+    QVERIFY(QDir().mkpath(home));
+    qputenv("HOME", home.toUtf8());
+
+    Page w;
+    QVERIFY(w.ready());
+    QVERIFY(w.load());
+    QVERIFY(w.chooseInDialog(home + '/' + typed));
+    QVERIFY2(w.status().startsWith(start), qPrintable(w.status()));
+
+    QQuickItem *status = w.item("status");
+    QVERIFY(status->property("contentWidth").toReal() > status->width());
+    const auto xOf = [status](int position) {
+        QRectF r;
+        QMetaObject::invokeMethod(status, "positionToRectangle", Q_RETURN_ARG(QRectF, r),
+                                  Q_ARG(int, position));
+        return r.x();
+    };
+    // Scrolled back to its start: the first character at the left padding.
+    const qreal padding = status->property("leftPadding").toReal();
+    QCOMPARE(padding, 5.0);
+    QCOMPARE(xOf(0), 0.0);
+
+    // On screen, the line starts as a line that holds only the message's
+    // first words.
+    w.hover(QPoint(w.window->width() / 2, 10));
+    const QRect line =
+        status->mapRectToScene(QRectF(0, 0, status->width(), status->height())).toAlignedRect();
+    QTest::qWait(100);
+    const QImage shown = w.window->grabWindow();
+    QVERIFY(!shown.isNull());
+    QVERIFY(QQmlProperty::write(status, "text", start));
+    QTRY_COMPARE(w.status(), start);
+    QTest::qWait(100);
+    const QImage reference = w.window->grabWindow();
+    // Up to the last character of the first words: the glyph after them may
+    // reach into it.
+    const QRect head(line.x(), line.y(), int(padding + xOf(start.size() - 1)), line.height());
+    QVERIFY(head.width() > 50);
+    QCOMPARE(shown.copy(head), reference.copy(head));
 }
 
 QTEST_MAIN(TestMainView)
