@@ -7,7 +7,7 @@
 // partition editor first on PATH and a fake install script in the working
 // folder; both only note that they ran.
 
-#include "accountpage.h"
+#include "pagefixture.h"
 
 #include <algorithm>
 
@@ -15,7 +15,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
-using namespace AccountPage;
+using namespace PageFixture;
 using namespace TestFiles;
 
 namespace {
@@ -187,35 +187,35 @@ private slots:
         const QString openPath =
             chosenFile ? configDir() + QStringLiteral("/chosen.ini") : lastUsed();
         // An earlier run's answers, which this run replaces.
-        QVERIFY(writeFile(openPath, fileWith("AccountName=old\nLogInAutoCheck=0\n"
-                                             "ReqPasswordCheck=0\nVNCCheck=0\n")));
+        QVERIFY(writeFile(openPath, withAccount("AccountName=old\nLogInAutoCheck=0\n"
+                                                "ReqPasswordCheck=0\nVNCCheck=0\n")));
         if (chosenFile)
-            QVERIFY(writeFile(lastUsed(), fileWith("AccountName=older\n")));
+            QVERIFY(writeFile(lastUsed(), withAccount("AccountName=older\n")));
 
-        Wizard w;
+        Page w;
         QVERIFY(w.ready());
         // Stands in for the file dialog's choice (its own tests drive the
         // dialog): the first page's Continue then keeps this file open.
         if (chosenFile)
             w.settings->createSettings(QStringLiteral("chosen.ini"));
-        QVERIFY(open(w));
+        QVERIFY(w.open());
 
         w.click(w.item("accountName"));
         w.key(Qt::Key_A, Qt::ControlModifier);
         w.key(Qt::Key_Delete);
         w.type(name);
-        fill(w, "accountPassword", password);
+        w.fill("accountPassword", password);
         w.click(w.item(logIn == Automatic ? "logInAutomaticallyRadioButton"
                                           : "requirePasswordRadioButton"));
         if (!vncTyped.isEmpty()) {
             w.click(w.item("vncCheck"));
-            fill(w, "vncPasswordTextField", vncTyped);
+            w.fill("vncPasswordTextField", vncTyped);
             if (!vnc)
                 w.click(w.item("vncCheck"));
         }
-        QCOMPARE(checked(w, "vncCheck"), vnc);
-        QCOMPARE(text(w, "accountName"), name);
-        QTRY_VERIFY(continueEnabled(w));
+        QCOMPARE(w.checked("vncCheck"), vnc);
+        QCOMPARE(w.text("accountName"), name);
+        QTRY_VERIFY(w.continueEnabled());
 
         QList<Shown> shown;
         connect(w.window, &QWindow::visibleChanged, this, [&](bool visible) {

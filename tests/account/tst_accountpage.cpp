@@ -1,11 +1,12 @@
 // The account page in a real window, reached and filled in with real clicks
 // and typing on a configuration file of the test's own. Nothing here presses
 // the page's Continue: that ends the wizard and runs the kickstart commands
-// (tst_accountfinish.cpp).
+// (tst_accountfinish.cpp). Its tool tips and the presses through their
+// areas: tst_pagetables.cpp.
 
-#include "accountpage.h"
+#include "pagefixture.h"
 
-using namespace AccountPage;
+using namespace PageFixture;
 using namespace TestFiles;
 
 namespace {
@@ -19,9 +20,6 @@ const char *radioFor(int choice)
 {
     return choice == Automatic ? "logInAutomaticallyRadioButton" : "requirePasswordRadioButton";
 }
-
-// A place on the page with nothing under it.
-const QPoint emptySpot(30, 450);
 
 } // namespace
 
@@ -44,41 +42,41 @@ private slots:
     {
         QFETCH(bool, fileExists);
         if (fileExists)
-            QVERIFY(storeLastUsed(fileWith({})));
-        Wizard w;
-        QVERIFY(open(w));
+            QVERIFY(storeLastUsed(withAccount({})));
+        Page w;
+        QVERIFY(w.open());
 
-        QCOMPARE(text(w, "accountName"), QString());
-        QCOMPARE(text(w, "accountPassword"), QString());
-        QCOMPARE(text(w, "vncPasswordTextField"), QString());
-        QVERIFY(!checked(w, "logInAutomaticallyRadioButton"));
-        QVERIFY(!checked(w, "requirePasswordRadioButton"));
-        QVERIFY(!checked(w, "vncCheck"));
+        QCOMPARE(w.text("accountName"), QString());
+        QCOMPARE(w.text("accountPassword"), QString());
+        QCOMPARE(w.text("vncPasswordTextField"), QString());
+        QVERIFY(!w.checked("logInAutomaticallyRadioButton"));
+        QVERIFY(!w.checked("requirePasswordRadioButton"));
+        QVERIFY(!w.checked("vncCheck"));
         QVERIFY(!w.item("vncPasswordTextField")->isEnabled());
-        QVERIFY(!warningShown(w));
+        QVERIFY(!w.warningShown());
         // Neither password is ever shown as typed.
         for (const char *field : {"accountPassword", "vncPasswordTextField"})
             QCOMPARE(w.item(field)->property("echoMode").toInt(), 2 /* TextInput.Password */);
 
-        QVERIFY(!continueEnabled(w));
-        fill(w, "accountName", "alice");
-        QVERIFY(!continueEnabled(w));
-        fill(w, "accountPassword", "pw");
-        QVERIFY(!continueEnabled(w));
+        QVERIFY(!w.continueEnabled());
+        w.fill("accountName", "alice");
+        QVERIFY(!w.continueEnabled());
+        w.fill("accountPassword", "pw");
+        QVERIFY(!w.continueEnabled());
         w.click(w.item("requirePasswordRadioButton"));
-        QTRY_VERIFY(continueEnabled(w));
+        QTRY_VERIFY(w.continueEnabled());
     }
 
     void everyTextOnThePage()
     {
-        QVERIFY(storeLastUsed(fileWith({})));
-        Wizard w;
-        QVERIFY(open(w));
+        QVERIFY(storeLastUsed(withAccount({})));
+        Page w;
+        QVERIFY(w.open());
         for (const char *shown :
              {"Account Settings", "Account Name: ", "Account Password: ", "Log in automatically",
               "Require account password to log in", "Enable VNC", "VNC password: ", "Back",
               "Continue", "(required if checked)"})
-            QVERIFY2(shownText(w, QString::fromUtf8(shown)), shown);
+            QVERIFY2(w.shownText(QString::fromUtf8(shown)), shown);
         int marks = 0;
         for (QQuickItem *it : w.page()->findChildren<QQuickItem *>())
             if (it->isVisible() && it->property("text").toString() == QLatin1String("(required)"))
@@ -132,20 +130,20 @@ private slots:
         QFETCH(QString, vncPassword);
         QFETCH(bool, enabled);
 
-        QVERIFY(storeLastUsed(fileWith({})));
-        Wizard w;
-        QVERIFY(open(w));
-        fill(w, "accountName", name);
-        fill(w, "accountPassword", password);
+        QVERIFY(storeLastUsed(withAccount({})));
+        Page w;
+        QVERIFY(w.open());
+        w.fill("accountName", name);
+        w.fill("accountPassword", password);
         if (logIn != NoChoice)
             w.click(w.item(radioFor(logIn)));
         if (vnc) {
             w.click(w.item("vncCheck"));
             QTRY_VERIFY(w.item("vncPasswordTextField")->isEnabled());
-            fill(w, "vncPasswordTextField", vncPassword);
+            w.fill("vncPasswordTextField", vncPassword);
         }
         QTest::qWait(50);
-        QCOMPARE(continueEnabled(w), enabled);
+        QCOMPARE(w.continueEnabled(), enabled);
     }
 
     // Only the three exact texts are refused: no trimming, no folding of case.
@@ -168,45 +166,45 @@ private slots:
         QFETCH(QString, name);
         QFETCH(bool, refused);
 
-        QVERIFY(storeLastUsed(fileWith({})));
-        Wizard w;
-        QVERIFY(open(w));
-        fill(w, "accountPassword", "pw");
+        QVERIFY(storeLastUsed(withAccount({})));
+        Page w;
+        QVERIFY(w.open());
+        w.fill("accountPassword", "pw");
         w.click(w.item("logInAutomaticallyRadioButton"));
-        fill(w, "accountName", name);
+        w.fill("accountName", name);
 
-        QCOMPARE(text(w, "accountName"), name);
-        QTRY_COMPARE(warningShown(w), refused);
-        QCOMPARE(continueEnabled(w), !refused);
+        QCOMPARE(w.text("accountName"), name);
+        QTRY_COMPARE(w.warningShown(), refused);
+        QCOMPARE(w.continueEnabled(), !refused);
         if (refused)
-            QTRY_VERIFY(shownText(w, warningText));
+            QTRY_VERIFY(w.shownText(warningText));
         else
-            QVERIFY(!shownText(w, warningText));
+            QVERIFY(!w.shownText(warningText));
     }
 
     // The warning follows every change of the text, not only a finished name.
     void typingThroughRefusedName()
     {
-        QVERIFY(storeLastUsed(fileWith("LogInAutoCheck=2\n")));
-        Wizard w;
-        QVERIFY(open(w));
-        fill(w, "accountPassword", "pw");
-        fill(w, "accountName", "roo");
-        QVERIFY(!warningShown(w));
-        QVERIFY(continueEnabled(w));
+        QVERIFY(storeLastUsed(withAccount("LogInAutoCheck=2\n")));
+        Page w;
+        QVERIFY(w.open());
+        w.fill("accountPassword", "pw");
+        w.fill("accountName", "roo");
+        QVERIFY(!w.warningShown());
+        QVERIFY(w.continueEnabled());
         w.type("t");
-        QVERIFY(warningShown(w));
-        QVERIFY(!continueEnabled(w));
+        QVERIFY(w.warningShown());
+        QVERIFY(!w.continueEnabled());
         w.type("x");
-        QVERIFY(!warningShown(w));
-        QVERIFY(continueEnabled(w));
+        QVERIFY(!w.warningShown());
+        QVERIFY(w.continueEnabled());
         w.key(Qt::Key_Backspace);
-        QCOMPARE(text(w, "accountName"), QStringLiteral("root"));
-        QVERIFY(warningShown(w));
-        QVERIFY(!continueEnabled(w));
+        QCOMPARE(w.text("accountName"), QStringLiteral("root"));
+        QVERIFY(w.warningShown());
+        QVERIFY(!w.continueEnabled());
         w.key(Qt::Key_Backspace);
-        QVERIFY(!warningShown(w));
-        QVERIFY(continueEnabled(w));
+        QVERIFY(!w.warningShown());
+        QVERIFY(w.continueEnabled());
     }
 
     void focusChangeEmptiesRefusedName_data()
@@ -222,35 +220,35 @@ private slots:
     {
         QFETCH(QString, leaveBy);
 
-        QVERIFY(storeLastUsed(fileWith({})));
-        Wizard w;
-        QVERIFY(open(w));
-        fill(w, "accountPassword", "pw");
+        QVERIFY(storeLastUsed(withAccount({})));
+        Page w;
+        QVERIFY(w.open());
+        w.fill("accountPassword", "pw");
         w.click(w.item("logInAutomaticallyRadioButton"));
-        fill(w, "accountName", "root");
-        QVERIFY(hasActiveFocus(w, "accountName"));
-        QTRY_VERIFY(warningShown(w));
+        w.fill("accountName", "root");
+        QVERIFY(w.hasActiveFocus("accountName"));
+        QTRY_VERIFY(w.warningShown());
 
         if (leaveBy.isEmpty())
             w.key(Qt::Key_Tab);
         else
             w.click(w.item(leaveBy));
-        QTRY_VERIFY(!hasActiveFocus(w, "accountName"));
+        QTRY_VERIFY(!w.hasActiveFocus("accountName"));
         QTest::qWait(100); // a release that could still close the warning
-        QCOMPARE(text(w, "accountName"), QString());
-        QVERIFY(warningShown(w));
-        QTRY_VERIFY(shownText(w, warningText));
-        QVERIFY(!continueEnabled(w));
+        QCOMPARE(w.text("accountName"), QString());
+        QVERIFY(w.warningShown());
+        QTRY_VERIFY(w.shownText(warningText));
+        QVERIFY(!w.continueEnabled());
 
         // Coming back to the field takes the warning away; the name stays empty.
         w.click(w.item("accountName"));
-        QTRY_VERIFY(hasActiveFocus(w, "accountName"));
-        QTRY_VERIFY(!warningShown(w));
-        QCOMPARE(text(w, "accountName"), QString());
+        QTRY_VERIFY(w.hasActiveFocus("accountName"));
+        QTRY_VERIFY(!w.warningShown());
+        QCOMPARE(w.text("accountName"), QString());
         w.type("bob");
-        if (checked(w, "vncCheck")) // the click that left the field switched VNC on
-            fill(w, "vncPasswordTextField", "v");
-        QTRY_VERIFY(continueEnabled(w));
+        if (w.checked("vncCheck")) // the click that left the field switched VNC on
+            w.fill("vncPasswordTextField", "v");
+        QTRY_VERIFY(w.continueEnabled());
     }
 
     // Only a file edited by other means holds a refused name.
@@ -269,25 +267,26 @@ private slots:
         QFETCH(QString, stored);
         QFETCH(bool, refused);
 
-        QVERIFY(storeLastUsed(fileWith("AccountName=" + stored.toUtf8() + "\nLogInAutoCheck=2\n")));
-        Wizard w;
-        QVERIFY(open(w));
-        QCOMPARE(text(w, "accountName"), stored);
-        QCOMPARE(warningShown(w), refused);
+        QVERIFY(
+            storeLastUsed(withAccount("AccountName=" + stored.toUtf8() + "\nLogInAutoCheck=2\n")));
+        Page w;
+        QVERIFY(w.open());
+        QCOMPARE(w.text("accountName"), stored);
+        QCOMPARE(w.warningShown(), refused);
         if (refused)
-            QTRY_VERIFY(shownText(w, warningText));
-        QVERIFY(!hasActiveFocus(w, "accountName"));
+            QTRY_VERIFY(w.shownText(warningText));
+        QVERIFY(!w.hasActiveFocus("accountName"));
 
         // The first focus change of the field: a refused name goes, the warning stays.
         w.click(w.item("accountName"));
-        QTRY_VERIFY(hasActiveFocus(w, "accountName"));
+        QTRY_VERIFY(w.hasActiveFocus("accountName"));
         QTest::qWait(100);
-        QCOMPARE(text(w, "accountName"), refused ? QString() : stored);
-        QCOMPARE(warningShown(w), refused);
+        QCOMPARE(w.text("accountName"), refused ? QString() : stored);
+        QCOMPARE(w.warningShown(), refused);
 
-        fill(w, "accountPassword", "pw");
-        QCOMPARE(continueEnabled(w), !refused);
-        QVERIFY(!warningShown(w));
+        w.fill("accountPassword", "pw");
+        QCOMPARE(w.continueEnabled(), !refused);
+        QVERIFY(!w.warningShown());
     }
 
     // Stored check states: only a value that is numerically 2 counts as checked.
@@ -321,76 +320,76 @@ private slots:
         QFETCH(bool, requirePassword);
         QFETCH(bool, vnc);
 
-        QVERIFY(storeLastUsed(fileWith(group)));
-        Wizard w;
-        QVERIFY(open(w));
-        QCOMPARE(checked(w, "logInAutomaticallyRadioButton"), automatic);
-        QCOMPARE(checked(w, "requirePasswordRadioButton"), requirePassword);
-        QCOMPARE(checked(w, "vncCheck"), vnc);
+        QVERIFY(storeLastUsed(withAccount(group)));
+        Page w;
+        QVERIFY(w.open());
+        QCOMPARE(w.checked("logInAutomaticallyRadioButton"), automatic);
+        QCOMPARE(w.checked("requirePasswordRadioButton"), requirePassword);
+        QCOMPARE(w.checked("vncCheck"), vnc);
         QCOMPARE(w.item("vncPasswordTextField")->isEnabled(), vnc);
-        QCOMPARE(text(w, "vncPasswordTextField"), QString());
-        QCOMPARE(text(w, "accountPassword"), QString());
+        QCOMPARE(w.text("vncPasswordTextField"), QString());
+        QCOMPARE(w.text("accountPassword"), QString());
     }
 
     void bothLogInChoicesStored()
     {
-        QVERIFY(storeLastUsed(fileWith("LogInAutoCheck=2\nReqPasswordCheck=2\n")));
-        Wizard w;
-        QVERIFY(open(w));
-        QCOMPARE(int(checked(w, "logInAutomaticallyRadioButton")) +
-                     int(checked(w, "requirePasswordRadioButton")),
+        QVERIFY(storeLastUsed(withAccount("LogInAutoCheck=2\nReqPasswordCheck=2\n")));
+        Page w;
+        QVERIFY(w.open());
+        QCOMPARE(int(w.checked("logInAutomaticallyRadioButton")) +
+                     int(w.checked("requirePasswordRadioButton")),
                  1);
     }
 
     void storedVncNeedsItsPassword()
     {
-        QVERIFY(storeLastUsed(fileWith("AccountName=alice\nLogInAutoCheck=2\nVNCCheck=2\n")));
-        Wizard w;
-        QVERIFY(open(w));
-        QVERIFY(checked(w, "vncCheck"));
-        fill(w, "accountPassword", "pw");
-        QVERIFY(!continueEnabled(w));
-        fill(w, "vncPasswordTextField", "v");
-        QTRY_VERIFY(continueEnabled(w));
+        QVERIFY(storeLastUsed(withAccount("AccountName=alice\nLogInAutoCheck=2\nVNCCheck=2\n")));
+        Page w;
+        QVERIFY(w.open());
+        QVERIFY(w.checked("vncCheck"));
+        w.fill("accountPassword", "pw");
+        QVERIFY(!w.continueEnabled());
+        w.fill("vncPasswordTextField", "v");
+        QTRY_VERIFY(w.continueEnabled());
     }
 
     void vncCheckedThenUnchecked()
     {
-        QVERIFY(storeLastUsed(fileWith("AccountName=alice\nLogInAutoCheck=2\n")));
-        Wizard w;
-        QVERIFY(open(w));
-        fill(w, "accountPassword", "pw");
-        QVERIFY(continueEnabled(w));
+        QVERIFY(storeLastUsed(withAccount("AccountName=alice\nLogInAutoCheck=2\n")));
+        Page w;
+        QVERIFY(w.open());
+        w.fill("accountPassword", "pw");
+        QVERIFY(w.continueEnabled());
 
         QQuickItem *vncPassword = w.item("vncPasswordTextField");
         w.click(w.item("vncCheck"));
-        QTRY_VERIFY(checked(w, "vncCheck"));
+        QTRY_VERIFY(w.checked("vncCheck"));
         QVERIFY(vncPassword->isEnabled());
-        QCOMPARE(text(w, "vncPasswordTextField"), QString());
-        QVERIFY(!continueEnabled(w));
+        QCOMPARE(w.text("vncPasswordTextField"), QString());
+        QVERIFY(!w.continueEnabled());
 
-        fill(w, "vncPasswordTextField", "secret");
-        QTRY_VERIFY(continueEnabled(w));
+        w.fill("vncPasswordTextField", "secret");
+        QTRY_VERIFY(w.continueEnabled());
 
         w.click(w.item("vncCheck"));
-        QTRY_VERIFY(!checked(w, "vncCheck"));
+        QTRY_VERIFY(!w.checked("vncCheck"));
         QVERIFY(!vncPassword->isEnabled());
-        QCOMPARE(text(w, "vncPasswordTextField"), QString());
-        QVERIFY(continueEnabled(w));
+        QCOMPARE(w.text("vncPasswordTextField"), QString());
+        QVERIFY(w.continueEnabled());
 
         // Checking again gives an empty field, not the earlier password.
         w.click(w.item("vncCheck"));
         QTRY_VERIFY(vncPassword->isEnabled());
-        QCOMPARE(text(w, "vncPasswordTextField"), QString());
-        QVERIFY(!continueEnabled(w));
+        QCOMPARE(w.text("vncPasswordTextField"), QString());
+        QVERIFY(!w.continueEnabled());
     }
 
     // One exclusive pair, and no way back to neither once one is chosen.
     void logInChoiceIsExclusive()
     {
-        QVERIFY(storeLastUsed(fileWith({})));
-        Wizard w;
-        QVERIFY(open(w));
+        QVERIFY(storeLastUsed(withAccount({})));
+        Page w;
+        QVERIFY(w.open());
         const struct
         {
             const char *click;
@@ -405,8 +404,8 @@ private slots:
         for (const auto &step : steps) {
             w.click(w.item(step.click));
             QTest::qWait(50);
-            QCOMPARE(checked(w, "logInAutomaticallyRadioButton"), step.automatic);
-            QCOMPARE(checked(w, "requirePasswordRadioButton"), step.requirePassword);
+            QCOMPARE(w.checked("logInAutomaticallyRadioButton"), step.automatic);
+            QCOMPARE(w.checked("requirePasswordRadioButton"), step.requirePassword);
         }
     }
 
@@ -428,16 +427,16 @@ private slots:
         QFETCH(QByteArray, group);
         QFETCH(QString, radio);
         QFETCH(QString, other);
-        QVERIFY(storeLastUsed(fileWith("AccountName=alice\n" + group)));
-        Wizard w;
-        QVERIFY(open(w));
-        fill(w, "accountPassword", "pw");
-        QVERIFY(continueEnabled(w));
+        QVERIFY(storeLastUsed(withAccount("AccountName=alice\n" + group)));
+        Page w;
+        QVERIFY(w.open());
+        w.fill("accountPassword", "pw");
+        QVERIFY(w.continueEnabled());
         w.click(w.item(radio));
         QTest::qWait(50);
         QVERIFY(w.item(radio)->property("checked").toBool());
         QVERIFY(!w.item(other)->property("checked").toBool());
-        QVERIFY(continueEnabled(w));
+        QVERIFY(w.continueEnabled());
     }
 
     // Back discards what was typed: nothing reaches the file, and the next
@@ -445,20 +444,20 @@ private slots:
     void backWritesNothing()
     {
         const QByteArray stored =
-            fileWith("AccountName=alice\nLogInAutoCheck=2\nReqPasswordCheck=0\n"
-                     "VNCCheck=2\n");
+            withAccount("AccountName=alice\nLogInAutoCheck=2\nReqPasswordCheck=0\n"
+                        "VNCCheck=2\n");
         QVERIFY(storeLastUsed(stored));
-        Wizard w;
-        QVERIFY(open(w));
-        fill(w, "accountName", "bob");
-        fill(w, "accountPassword", "pw");
+        Page w;
+        QVERIFY(w.open());
+        w.fill("accountName", "bob");
+        w.fill("accountPassword", "pw");
         w.click(w.item("requirePasswordRadioButton"));
-        fill(w, "vncPasswordTextField", "v");
+        w.fill("vncPasswordTextField", "v");
         w.click(w.item("vncCheck"));
-        QTRY_VERIFY(!checked(w, "vncCheck"));
+        QTRY_VERIFY(!w.checked("vncCheck"));
 
         w.click(w.item("back_btn"));
-        QVERIFY(settled(w, "installSettingsPage"));
+        QVERIFY(w.settled("installSettingsPage"));
         QSettings *open = SettingsProbe::openFile(*w.settings);
         QVERIFY(open);
         open->sync();
@@ -477,85 +476,14 @@ private slots:
         QCOMPARE(SettingsProbe::members(*w.settings).value("m_pass").toString(), QString());
 
         w.click(w.item("continue_btn"));
-        QVERIFY(settled(w, "accountSettingsPage"));
-        QCOMPARE(text(w, "accountName"), QStringLiteral("alice"));
-        QVERIFY(checked(w, "logInAutomaticallyRadioButton"));
-        QVERIFY(!checked(w, "requirePasswordRadioButton"));
-        QVERIFY(checked(w, "vncCheck"));
+        QVERIFY(w.settled("accountSettingsPage"));
+        QCOMPARE(w.text("accountName"), QStringLiteral("alice"));
+        QVERIFY(w.checked("logInAutomaticallyRadioButton"));
+        QVERIFY(!w.checked("requirePasswordRadioButton"));
+        QVERIFY(w.checked("vncCheck"));
         QVERIFY(w.item("vncPasswordTextField")->isEnabled());
-        QCOMPARE(text(w, "accountPassword"), QString());
-        QCOMPARE(text(w, "vncPasswordTextField"), QString());
-    }
-
-    // The tool-tip areas lie above their rows: hovering there shows the row's
-    // tip after the window's delay, while a press goes through to the control.
-    void toolTips_data()
-    {
-        QTest::addColumn<QString>("area");
-        QTest::addColumn<QString>("control");
-        QTest::addColumn<QString>("tip");
-        QTest::newRow("name") << "nameToolTipArea"
-                              << "accountName"
-                              << "Enter your account name";
-        QTest::newRow("password") << "passwordToolTipArea"
-                                  << "accountPassword"
-                                  << "Enter your account password";
-        const QString logInTip =
-            QStringLiteral("Decide whether this user account should automatically "
-                           "login each time the computer is started");
-        QTest::newRow("log in automatically") << "loginToolTipArea"
-                                              << "logInAutomaticallyRadioButton" << logInTip;
-        QTest::newRow("require password") << "loginToolTipArea"
-                                          << "requirePasswordRadioButton" << logInTip;
-        QTest::newRow("VNC password") << "vncPasswordToolTipArea"
-                                      << "vncPasswordTextField"
-                                      << "Enter a password for VNC";
-        QTest::newRow("VNC box, its own tip") << ""
-                                              << "vncCheck"
-                                              << "Choose whether to enable VNC";
-    }
-
-    void toolTips()
-    {
-        QFETCH(QString, area);
-        QFETCH(QString, control);
-        QFETCH(QString, tip);
-
-        // VNC stored as on, so that its password field takes input; the click
-        // on the box then switches it off.
-        QVERIFY(storeLastUsed(fileWith("VNCCheck=2\n")));
-        Wizard w;
-        QVERIFY(open(w));
-        QQuickItem *target = w.item(control);
-        QVERIFY(target);
-        const QPoint p = w.centreOf(target);
-        if (!area.isEmpty()) {
-            // The premise: the area really lies above the control here.
-            QQuickItem *a = w.item(area);
-            QVERIFY(a);
-            QVERIFY(a->contains(a->mapFromScene(p)));
-            QVERIFY(a->z() > target->z());
-        }
-
-        w.hover(emptySpot);
-        QTest::qWait(50);
-        w.hover(p);
-        QTest::qWait(200);
-        QVERIFY2(!shownText(w, tip), "the tip waits for the window's tool-tip delay");
-        QTRY_VERIFY_WITH_TIMEOUT(shownText(w, tip), 5000);
-        w.hover(emptySpot);
-        QTRY_VERIFY_WITH_TIMEOUT(!shownText(w, tip), 5000);
-
-        const bool wasChecked = target->property("checked").toBool();
-        w.click(target);
-        if (target->property("checkable").toBool() || control.endsWith("Check") ||
-            control.endsWith("RadioButton")) {
-            QTRY_COMPARE(target->property("checked").toBool(), !wasChecked);
-        } else {
-            QTRY_VERIFY(target->hasActiveFocus());
-            w.type("z");
-            QCOMPARE(target->property("text").toString(), QStringLiteral("z"));
-        }
+        QCOMPARE(w.text("accountPassword"), QString());
+        QCOMPARE(w.text("vncPasswordTextField"), QString());
     }
 };
 

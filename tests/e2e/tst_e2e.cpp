@@ -1,10 +1,12 @@
 // Whole runs of the real executable, operated from outside as an operator
 // would: clicks, typing and key presses at the X display, the window closed
 // with a window manager's close request. Runs in a mount namespace of its own
-// (isolate.sh --namespace): /opt/tmprpms holds this folder's kickstart
-// fixtures and /sys/class/net is an empty folder, so the machine has neither
-// eth0 nor eth1. The partition editor and the install script are stand-ins
-// that record how they were called.
+// (isolate.sh --namespace): /opt/tmprpms holds the kickstart tests' pristine
+// kickstart files and /sys/class/net is an empty folder, so the machine has
+// neither eth0 nor eth1. The partition editor and the install script are the
+// kickstart tests' stand-ins, which record how they were called. What a run
+// prints and the kickstart file it leaves are compared with the kickstart
+// tests' expected files for the same answers.
 
 #include "pagelayout.h"
 #include "testfiles.h"
@@ -30,7 +32,7 @@ namespace {
 
 const QString windowTitle = QStringLiteral("Pontrel Installer");
 const QString dialogTitle = QStringLiteral("Please choose an existing or new settings file");
-const QString fixtures = QStringLiteral(PONTREL_TESTS_DIR "/fixtures");
+const QString fixtures = QStringLiteral(PONTREL_KICKSTART_FIXTURES);
 const QString kickstartDir = QStringLiteral("/opt/tmprpms");
 const QString wexmoorKs = QStringLiteral("/opt/tmprpms/pontrel-wexmoor-final.ks");
 const QString tolliKs = QStringLiteral("/opt/tmprpms/pontrel-tolli-final.ks");
@@ -46,38 +48,16 @@ QStringList lines(const QByteArray &text)
     return QString::fromUtf8(text).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
-QString sedLine(const QString &expression, const QString &ks)
+// What a run prints and the kickstart file it leaves, as the kickstart tests
+// expect them for the same answers (the name of their row's files).
+QString expectedStdout(const QString &run)
 {
-    return QStringLiteral("sed -i \"%1\" %2").arg(expression, ks);
+    return QString::fromUtf8(readFile(fixtures + QStringLiteral("/stdout-%1.txt").arg(run)));
 }
 
-// The lines that the first run's answers call for, as printed.
-QStringList firstRunStdout()
+QByteArray expectedKickstart(const QString &run)
 {
-    const QString k = wexmoorKs;
-    return {
-        QStringLiteral("cp %1.orig %1").arg(k),
-        sedLine(QStringLiteral("s/vncenabled=0/vncenabled=1/g"), k),
-        sedLine(QStringLiteral("s/##VNCPASSWD##/********/g"), k),
-        sedLine(QStringLiteral("s/network --bootproto=dhcp --device=eth0/"
-                               "#network --bootproto=dhcp --device=eth0/g"),
-                k),
-        sedLine(QStringLiteral("s/#network --bootproto=static --ip=10.0.0.1/"
-                               "network --bootproto=static --ip=10.0.0.1/g"),
-                k),
-        sedLine(QStringLiteral("s{#cp /opt/tmprpms/ifcfg-eth0{cp /opt/tmprpms/ifcfg-eth0{g"), k),
-        sedLine(QStringLiteral("s/tcuser/tc-ann/g"), k),
-        sedLine(QStringLiteral("s/##HOSTNAME##/cell-07.lab/g"), k),
-        sedLine(QStringLiteral("s/#part swap/part swap/1"), k),
-        sedLine(QStringLiteral("s{#part / --fstype{part / --fstype{1"), k),
-        sedLine(QStringLiteral("s{#part /home --fstype{part /home --fstype{1"), k),
-        sedLine(QStringLiteral("s{#part /boot --fstype{part /boot --fstype{1"), k),
-        sedLine(QStringLiteral("s/--maxsize=40960/--recommended/1"), k),
-        sedLine(QStringLiteral("s/--location=mbr/--location=none/1"), k),
-        sedLine(QStringLiteral("s/autologin=0/autologin=1/g"), k),
-        QStringLiteral("./pontrelinst.sh 1"),
-        QStringLiteral("pontrelinst.sh: installing with 1"),
-    };
+    return readFile(fixtures + QStringLiteral("/expected-%1.ks").arg(run));
 }
 
 const QByteArray firstRunLastUsed = "[AccountSettings]\n"
@@ -169,11 +149,6 @@ bool dialogListed(const QImage &dialog, int rows)
            darkIn(dialog, QRect(last.x() - 20, last.y() - 6, 60, 12)).isValid();
 }
 
-QString joined(const QStringList &list)
-{
-    return list.join(QLatin1Char('\n'));
-}
-
 // One operator's machine: a home, a working directory with the install
 // script, a search path with the partition editor first, and a record of what
 // the stand-ins were asked to do. The executable may be started several times
@@ -251,7 +226,7 @@ public:
         env.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache"));
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), callerRuntime);
         env.insert(QStringLiteral("PATH"), bin + QLatin1Char(':') + env.value("PATH"));
-        env.insert(QStringLiteral("PONTREL_E2E_DIR"), record);
+        env.insert(QStringLiteral("PONTREL_FAKE_DIR"), record);
         env.remove(QStringLiteral("QT_QUICK_CONTROLS_STYLE"));
         for (const QString &key : extra.keys())
             env.insert(key, extra.value(key));
@@ -457,8 +432,8 @@ void EndToEnd::walkFirstRun(Machine &m, EntryLooks *looks)
 void EndToEnd::verifyFirstRunResults(Machine &m)
 {
     QCOMPARE(m.exitCode, 0);
-    QCOMPARE(joined(lines(m.out)), joined(firstRunStdout()));
-    QCOMPARE(readFile(wexmoorKs), readFile(fixtures + QStringLiteral("/expected-run1.ks")));
+    QCOMPARE(QString::fromUtf8(m.out), expectedStdout(QStringLiteral("wexmoor-static-no-devices")));
+    QCOMPARE(readFile(wexmoorKs), expectedKickstart(QStringLiteral("wexmoor-static-no-devices")));
     QCOMPARE(readFile(m.configFile(QStringLiteral("lastused.ini"))), firstRunLastUsed);
     QCOMPARE(m.calls(),
              QStringList{
@@ -594,14 +569,8 @@ void EndToEnd::chosenFile()
 
     // The run took the file's answers: Tollivant, DHCP, default partitions
     // without the whole disk, a boot loader, log-in by password.
-    const QStringList out = lines(m.out);
-    QVERIFY(!out.isEmpty());
-    QCOMPARE(out.first(), QStringLiteral("cp %1.orig %1").arg(tolliKs));
-    QVERIFY(out.contains(sedLine(QStringLiteral("s/tcuser/bea/g"), tolliKs)));
-    QVERIFY(out.contains(sedLine(QStringLiteral("s/#part swap/part swap/1"), tolliKs)));
-    QVERIFY(!out.contains(QStringLiteral("gparted")));
-    QCOMPARE(out.filter(QStringLiteral("--location=none")), QStringList());
-    QCOMPARE(out.filter(QStringLiteral("autologin")), QStringList());
+    QCOMPARE(QString::fromUtf8(m.out), expectedStdout(QStringLiteral("tolli-defaults-no-devices")));
+    QCOMPARE(readFile(tolliKs), expectedKickstart(QStringLiteral("tolli-defaults-no-devices")));
 }
 
 void EndToEnd::manualPartitioning()
@@ -626,23 +595,8 @@ void EndToEnd::manualPartitioning()
     QVERIFY(m.finish());
     QCOMPARE(m.exitCode, 0);
 
-    const QString k = tolliKs;
-    const QStringList expected = {
-        QStringLiteral("cp %1.orig %1").arg(k),
-        sedLine(QStringLiteral("s/network --bootproto=dhcp --device=eth0/"
-                               "#network --bootproto=dhcp --device=eth0/g"),
-                k),
-        sedLine(QStringLiteral("s/tcuser/mo/g"), k),
-        sedLine(QStringLiteral("s/##HOSTNAME##/bench-3/g"), k),
-        QStringLiteral("gparted"),
-        QStringLiteral("gparted: closed"),
-        sedLine(QStringLiteral("s/--location=mbr/--location=none/1"), k),
-        sedLine(QStringLiteral("s/autologin=0/autologin=1/g"), k),
-        QStringLiteral("./pontrelinst.sh 0"),
-        QStringLiteral("pontrelinst.sh: installing with 0"),
-    };
-    QCOMPARE(joined(lines(m.out)), joined(expected));
-    QCOMPARE(readFile(k), readFile(fixtures + QStringLiteral("/expected-run4.ks")));
+    QCOMPARE(QString::fromUtf8(m.out), expectedStdout(QStringLiteral("tolli-by-hand-no-devices")));
+    QCOMPARE(readFile(tolliKs), expectedKickstart(QStringLiteral("tolli-by-hand-no-devices")));
 
     // When the editor opened, the host-name line had run and the boot-loader
     // line had not; nothing ran while it stayed open.

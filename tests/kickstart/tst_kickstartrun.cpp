@@ -35,13 +35,21 @@ struct Result
     QProcess::ExitStatus exitStatus = QProcess::CrashExit;
 };
 
+// A run's answers to the configuration file lastused.ini: `numbers` as
+// "key=value" words, then the four texts.
+QStringList answers(const QString &numbers, const QString &host, const QString &name,
+                    const QString &pass, const QString &vncp)
+{
+    return QStringList{"config=lastused.ini"} + numbers.split(QLatin1Char(' ')) +
+           QStringList{"host=" + host, "name=" + name, "pass=" + pass, "vncp=" + vncp};
+}
+
 // The answers of the run whose expected kickstart file and output are
 // fixtures: site 1, every box checked, static network.
 QStringList everyBoxChecked(const QString &host, const QString &name, const QString &vncp)
 {
-    return {"config=lastused.ini", "site=1",  "dhcp=0",      "partition=2", "use=2",
-            "journal=2",           "boot=0",  "autolog=2",   "vnc=2",       "host=" + host,
-            "name=" + name,        "pass=pw", "vncp=" + vncp};
+    return answers("site=1 dhcp=0 partition=2 use=2 journal=2 boot=0 autolog=2 vnc=2", host, name,
+                   "pw", vncp);
 }
 
 // The locales the operator texts are run under: the harness's own, and two
@@ -192,7 +200,7 @@ Result TestKickstartRun::run(const QStringList &answers)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("HOME", m_home);
     env.insert("PATH", m_dir->filePath("bin") + ':' + env.value("PATH"));
-    env.insert("PONTREL_FAKE_LOG", m_log + "/calls.log");
+    env.insert("XDG_RUNTIME_DIR", m_dir->filePath("runtime"));
     env.insert("PONTREL_FAKE_DIR", m_log);
 
     QProcess process;
@@ -233,39 +241,37 @@ void TestKickstartRun::wholeRun_data()
 
     QTest::newRow("site 1, every box checked, static network")
         << everyBoxChecked("ws-017", "avery", "Pa55 w0rd") << false << true << wexmoorName
-        << "wexmoor-all" << QStringList{"pontrelinst.sh [1] in WORK"} << 18;
+        << "wexmoor-all" << QStringList{"pontrelinst.sh [1] runtime=RUNTIME cwd=WORK"} << 18;
     QTest::newRow("site 1, every box unchecked, DHCP")
-        << QStringList{"config=lastused.ini",
-                       "site=1",
-                       "dhcp=2",
-                       "partition=0",
-                       "use=0",
-                       "journal=0",
-                       "boot=2",
-                       "autolog=0",
-                       "vnc=0",
-                       "host=lab pc 3",
-                       "name=kim",
-                       "pass=pw",
-                       "vncp="}
+        << answers("site=1 dhcp=2 partition=0 use=0 journal=0 boot=2 autolog=0 vnc=0", "lab pc 3",
+                   "kim", "pw", "")
         << false << true << wexmoorName << "wexmoor-none"
-        << QStringList{"gparted", "pontrelinst.sh [0] in WORK"} << 7;
+        << QStringList{"gparted runtime=RUNTIME", "pontrelinst.sh [0] runtime=RUNTIME cwd=WORK"}
+        << 7;
     QTest::newRow("site 2, every box checked, static network")
-        << QStringList{"config=lastused.ini",
-                       "site=2",
-                       "dhcp=0",
-                       "partition=2",
-                       "use=2",
-                       "journal=2",
-                       "boot=0",
-                       "autolog=2",
-                       "vnc=2",
-                       "host=tv-ws-2",
-                       "name=jonas",
-                       "pass=pw",
-                       "vncp=tolli-vnc"}
-        << true << true << tolliName << "tolli-all" << QStringList{"pontrelinst.sh [1] in WORK"}
-        << 16;
+        << answers("site=2 dhcp=0 partition=2 use=2 journal=2 boot=0 autolog=2 vnc=2", "tv-ws-2",
+                   "jonas", "pw", "tolli-vnc")
+        << true << true << tolliName << "tolli-all"
+        << QStringList{"pontrelinst.sh [1] runtime=RUNTIME cwd=WORK"} << 16;
+
+    // The answers of the end-to-end runs, on a machine with neither device;
+    // those runs compare their output and kickstart file with these files.
+    QTest::newRow("site 1, every box checked, static network, no devices")
+        << answers("site=1 dhcp=0 partition=2 use=2 journal=2 boot=0 autolog=2 vnc=2",
+                   "cell-07.lab", "tc-ann", "Wq7 r#Lm", "q$(:>Kp8z)`:>Jr4`\"\\& /Zk 'w")
+        << false << false << wexmoorName << "wexmoor-static-no-devices"
+        << QStringList{"pontrelinst.sh [1] runtime=RUNTIME cwd=WORK"} << 16;
+    QTest::newRow("site 2, partitions by hand, DHCP, no devices")
+        << answers("site=2 dhcp=2 partition=0 use=0 journal=0 boot=0 autolog=2 vnc=0", "bench-3",
+                   "mo", "pw", "")
+        << false << false << tolliName << "tolli-by-hand-no-devices"
+        << QStringList{"gparted runtime=RUNTIME", "pontrelinst.sh [0] runtime=RUNTIME cwd=WORK"}
+        << 8;
+    QTest::newRow("site 2, default partitions, boot loader, DHCP, no devices")
+        << answers("site=2 dhcp=2 partition=2 use=0 journal=0 boot=2 autolog=0 vnc=0", "cell-b2",
+                   "bea", "pw", "")
+        << false << false << tolliName << "tolli-defaults-no-devices"
+        << QStringList{"pontrelinst.sh [0] runtime=RUNTIME cwd=WORK"} << 9;
 }
 
 void TestKickstartRun::wholeRun()
@@ -305,12 +311,15 @@ void TestKickstartRun::wholeRun()
                  readFile(fixtures + '/' + name + ".orig"));
 
     QString callLog = QString::fromUtf8(readFile(m_log + "/calls.log"));
-    QCOMPARE(callLog, calls.join('\n').replace("WORK", m_work) + '\n');
+    QCOMPARE(
+        callLog,
+        calls.join('\n').replace("RUNTIME", m_dir->filePath("runtime")).replace("WORK", m_work) +
+            '\n');
 
     // The answers reached the file before the commands ran, although
     // lastused.ini itself was open and the run ends without the event loop.
     QStringList snapshots{m_log + "/lastused-at-install.ini", lastUsed(m_home)};
-    if (calls.contains("gparted"))
+    if (!calls.filter(QRegExp("^gparted ")).isEmpty())
         snapshots << m_log + "/lastused-at-gparted.ini";
     const QString name = answers.filter(QRegExp("^name=")).value(0).mid(5);
     const QString site = answers.filter(QRegExp("^site=")).value(0).mid(5);
@@ -337,7 +346,8 @@ void TestKickstartRun::missingPristineCopyStopsNothing()
     QVERIFY2(r.err.contains("pontrel-wexmoor-final.ks.orig"), r.err.constData());
     QVERIFY2(r.err.endsWith("commands: 7\n"), r.err.constData());
     QCOMPARE(QString::fromUtf8(readFile(m_log + "/calls.log")),
-             QStringLiteral("gparted\npontrelinst.sh [0] in %1\n").arg(m_work));
+             QStringLiteral("gparted runtime=%1\npontrelinst.sh [0] runtime=%1 cwd=%2\n")
+                 .arg(m_dir->filePath("runtime"), m_work));
 }
 
 void TestKickstartRun::operatorTexts_data()

@@ -1,6 +1,6 @@
 // The installation page in the real wizard: its starting state from the stored
 // file, the partition box's hold on the all-disk box, what Continue saves and
-// hands on, the way back and forth, and its tool tips.
+// hands on, and the way back and forth (its tool tips: tst_pagetables.cpp).
 
 #include "pagefixture.h"
 
@@ -8,28 +8,6 @@ using namespace PageFixture;
 using TestFiles::lastUsed;
 
 namespace {
-
-const QString machinePage = QStringLiteral("machineSettingsPage");
-const QString installPage = QStringLiteral("installSettingsPage");
-const QString accountPage = QStringLiteral("accountSettingsPage");
-
-QByteArray withMachine(const QByteArray &install)
-{
-    return "[MachineSettings]\nInstallationLocation=1\n\n" + install;
-}
-
-// From a start with `stored` as the last-used file, through the machine page
-// (a location when none is stored, and a host name), to the installation page.
-bool toInstallPage(Page &w, const QByteArray &stored)
-{
-    if (!toMachinePage(w, stored))
-        return false;
-    if (w.item(QStringLiteral("combobox"))->property("currentIndex").toInt() == 0 &&
-        !w.chooseLocation(1))
-        return false;
-    w.typeInto("hostname", QStringLiteral("cell"));
-    return w.forward(installPage);
-}
 
 QList<bool> boxes(const Page &w)
 {
@@ -65,10 +43,6 @@ private slots:
     void partitionBoxGovernsAllDisk();
     void continueAgainReadsWhatItSaved();
     void navigationKeepsOrRebuildsThePage();
-    void spaceBarAfterContinueOrBackDoesNothingMore();
-    void boxesUnderToolTipAreasTakeClicks();
-    void toolTipsShowAfterDelayAndHide_data();
-    void toolTipsShowAfterDelayAndHide();
 };
 
 void TestInstallPage::startingState_data()
@@ -79,24 +53,24 @@ void TestInstallPage::startingState_data()
 
     const QList<bool> none{false, false, false, false};
     QTest::newRow("no file yet") << QByteArray() << none << false;
-    QTest::newRow("file without the group") << withMachine("") << none << false;
+    QTest::newRow("file without the group") << withSite("") << none << false;
     QTest::newRow("partition and all disk")
-        << withMachine("[InstallSettings]\nPartitionCheck=2\nAllDiskCheck=2\n")
+        << withSite("[InstallSettings]\nPartitionCheck=2\nAllDiskCheck=2\n")
         << QList<bool>{true, true, false, false} << true;
     QTest::newRow("all disk without partition")
-        << withMachine("[InstallSettings]\nPartitionCheck=0\nAllDiskCheck=2\n") << none << false;
+        << withSite("[InstallSettings]\nPartitionCheck=0\nAllDiskCheck=2\n") << none << false;
     QTest::newRow("partition alone")
-        << withMachine("[InstallSettings]\nPartitionCheck=2\nAllDiskCheck=0\n")
+        << withSite("[InstallSettings]\nPartitionCheck=2\nAllDiskCheck=0\n")
         << QList<bool>{true, false, false, false} << true;
     QTest::newRow("journaling and boot loader")
-        << withMachine("[InstallSettings]\nJournalingCheck=2\nBootloadCheck=2\n")
+        << withSite("[InstallSettings]\nJournalingCheck=2\nBootloadCheck=2\n")
         << QList<bool>{false, false, true, true} << false;
     QTest::newRow("1, true and -1 are unchecked")
-        << withMachine("[InstallSettings]\nPartitionCheck=1\nAllDiskCheck=2\n"
-                       "JournalingCheck=true\nBootloadCheck=-1\n")
+        << withSite("[InstallSettings]\nPartitionCheck=1\nAllDiskCheck=2\n"
+                    "JournalingCheck=true\nBootloadCheck=-1\n")
         << none << false;
     QTest::newRow("all disk true beside partition")
-        << withMachine("[InstallSettings]\nPartitionCheck=2\nAllDiskCheck=true\n")
+        << withSite("[InstallSettings]\nPartitionCheck=2\nAllDiskCheck=true\n")
         << QList<bool>{true, false, false, false} << true;
     QTest::newRow("garbage bytes") << garbage() << none << false;
 }
@@ -108,7 +82,7 @@ void TestInstallPage::startingState()
     QFETCH(bool, allDiskEnabled);
 
     Page w;
-    QVERIFY(toInstallPage(w, stored));
+    QVERIFY(openWith(w, stored, installPage));
     QCOMPARE(boxes(w), checked);
     QCOMPARE(w.enabled("useAllHardDiskCheckBox"), allDiskEnabled);
     QVERIFY(w.enabled("continue_btn"));
@@ -123,11 +97,11 @@ void TestInstallPage::continueSaves_data()
     QTest::addColumn<QStringList>("saved");
     QTest::addColumn<QVariantList>("choices"); // partition, all disk, journaling, boot loader
 
-    const QByteArray bothStored = withMachine("[InstallSettings]\nPartitionCheck=2\n"
-                                              "AllDiskCheck=2\nJournalingCheck=2\n"
-                                              "BootloadCheck=2\n");
+    const QByteArray bothStored = withSite("[InstallSettings]\nPartitionCheck=2\n"
+                                           "AllDiskCheck=2\nJournalingCheck=2\n"
+                                           "BootloadCheck=2\n");
     const QByteArray allDiskAlone =
-        withMachine("[InstallSettings]\nPartitionCheck=0\nAllDiskCheck=2\n");
+        withSite("[InstallSettings]\nPartitionCheck=0\nAllDiskCheck=2\n");
 
     QTest::newRow("new file, untouched")
         << QByteArray() << QStringList{} << group(0, 0, 0, 0) << QVariantList{0, 0, 0, 0};
@@ -148,7 +122,7 @@ void TestInstallPage::continueSaves_data()
     QTest::newRow("partition unticked drops all disk")
         << bothStored << QStringList{"partition"} << group(0, 0, 2, 2) << QVariantList{0, 0, 2, 2};
     QTest::newRow("tick, untick, tick: stored all disk 0 stays unticked")
-        << withMachine("[InstallSettings]\nPartitionCheck=2\nAllDiskCheck=0\n")
+        << withSite("[InstallSettings]\nPartitionCheck=2\nAllDiskCheck=0\n")
         << QStringList{"useAllHardDiskCheckBox", "partition", "partition"} << group(2, 0, 0, 0)
         << QVariantList{2, 0, 0, 0};
     QTest::newRow("untick, tick: stored all disk 2 comes back")
@@ -171,7 +145,7 @@ void TestInstallPage::continueSaves()
     QFETCH(QVariantList, choices);
 
     Page w;
-    QVERIFY(toInstallPage(w, stored));
+    QVERIFY(openWith(w, stored, installPage));
     for (const QString &name : clicks)
         w.click(w.item(name));
     QVERIFY(w.forward(accountPage));
@@ -183,7 +157,7 @@ void TestInstallPage::continueSaves()
 void TestInstallPage::partitionBoxGovernsAllDisk()
 {
     Page w;
-    QVERIFY(toInstallPage(w, withMachine("[InstallSettings]\nPartitionCheck=2\n")));
+    QVERIFY(openWith(w, withSite("[InstallSettings]\nPartitionCheck=2\n"), installPage));
     QVERIFY(w.enabled("useAllHardDiskCheckBox"));
     w.click(w.item("useAllHardDiskCheckBox"));
     QVERIFY(w.checked("useAllHardDiskCheckBox"));
@@ -220,7 +194,7 @@ void TestInstallPage::partitionBoxGovernsAllDisk()
 void TestInstallPage::continueAgainReadsWhatItSaved()
 {
     Page w;
-    QVERIFY(toInstallPage(w, QByteArray()));
+    QVERIFY(openWith(w, QByteArray(), installPage));
     QQuickItem *page = w.page();
     w.click(w.item("partition"));
     w.click(w.item("useAllHardDiskCheckBox"));
@@ -246,7 +220,7 @@ void TestInstallPage::continueAgainReadsWhatItSaved()
 void TestInstallPage::navigationKeepsOrRebuildsThePage()
 {
     Page w;
-    QVERIFY(toInstallPage(w, QByteArray()));
+    QVERIFY(openWith(w, QByteArray(), installPage));
     w.click(w.item("partition"));
     w.click(w.item("journaling"));
     QVERIFY(w.forward(accountPage));
@@ -263,71 +237,6 @@ void TestInstallPage::navigationKeepsOrRebuildsThePage()
     QVERIFY(w.forward(installPage));
     QCOMPARE(boxes(w), (QList<bool>{true, false, true, false}));
     QVERIFY(w.enabled("useAllHardDiskCheckBox"));
-}
-
-void TestInstallPage::spaceBarAfterContinueOrBackDoesNothingMore()
-{
-    Page w;
-    QVERIFY(toInstallPage(w, QByteArray()));
-    QVERIFY(w.forward(accountPage));
-    w.key(Qt::Key_Space);
-    QTest::qWait(300);
-    QCOMPARE(w.depth(), 4);
-    QCOMPARE(w.pageName(), accountPage);
-
-    QVERIFY(w.back(installPage));
-    QVERIFY(w.back(machinePage));
-    w.key(Qt::Key_Space);
-    QTest::qWait(300);
-    QCOMPARE(w.depth(), 2);
-    QCOMPARE(w.pageName(), machinePage);
-}
-
-// The tool-tip areas lie above the two upper boxes; clicks must still reach
-// the boxes.
-void TestInstallPage::boxesUnderToolTipAreasTakeClicks()
-{
-    Page w;
-    QVERIFY(toInstallPage(w, QByteArray()));
-    auto covers = [&](const char *area, const char *box) {
-        QQuickItem *a = w.item(area);
-        QQuickItem *b = w.item(box);
-        return a->contains(a->mapFromScene(QPointF(w.centreOf(b)))) && a->z() > b->z();
-    };
-    QVERIFY(covers("partitionToolTipArea", "partition"));
-    QVERIFY(covers("allDiskToolTipArea", "useAllHardDiskCheckBox"));
-
-    w.click(w.item("partition"));
-    QVERIFY(w.checked("partition"));
-    w.click(w.item("useAllHardDiskCheckBox"));
-    QVERIFY(w.checked("useAllHardDiskCheckBox"));
-}
-
-void TestInstallPage::toolTipsShowAfterDelayAndHide_data()
-{
-    QTest::addColumn<QString>("element");
-    QTest::addColumn<QString>("text");
-
-    QTest::newRow("partition area") << "partitionToolTipArea"
-                                    << "Using the Pontrel defaults automatically installs a boot "
-                                       "loader and disables file journaling";
-    QTest::newRow("all-disk area") << "allDiskToolTipArea"
-                                   << "Use all disk space on hard drive for installation\n"
-                                      "IMPORTANT: This erases and reformats the entire hard disk";
-    QTest::newRow("journaling box") << "journaling"
-                                    << "Disable file system journaling for all partitions "
-                                       "(recommended), \nbecause it can interfere with Pontrel "
-                                       "writing data";
-}
-
-void TestInstallPage::toolTipsShowAfterDelayAndHide()
-{
-    QFETCH(QString, element);
-    QFETCH(QString, text);
-
-    Page w;
-    QVERIFY(toInstallPage(w, QByteArray()));
-    toolTipShowsAfterDelayAndHides(w, element, text);
 }
 
 QTEST_MAIN(TestInstallPage)

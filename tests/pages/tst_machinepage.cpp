@@ -1,6 +1,6 @@
 // The machine page in the real wizard: its starting state from the stored
-// file, what the operator's input saves and hands on, the way back and forth,
-// and its tool tips.
+// file, what the operator's input saves and hands on, and the way back and
+// forth (its tool tips: tst_pagetables.cpp).
 
 #include "pagefixture.h"
 
@@ -8,10 +8,6 @@ using namespace PageFixture;
 using TestFiles::lastUsed;
 
 namespace {
-
-const QString machinePage = QStringLiteral("machineSettingsPage");
-const QString installPage = QStringLiteral("installSettingsPage");
-const QString mainPage = QStringLiteral("mainViewPage");
 
 const QByteArray allStored = "[MachineSettings]\nInstallationLocation=2\nDHCPCheck=2\n"
                              "NvidiaCheck=2\nRocketCheck=2\nInfinityCheck=2\n";
@@ -24,7 +20,7 @@ bool act(const Page &w, const QString &step)
     if (what == QLatin1String("loc"))
         return w.chooseLocation(arg.toInt());
     if (what == QLatin1String("host")) {
-        w.typeInto("hostname", arg);
+        w.fill("hostname", arg);
         return true;
     }
     if (what == QLatin1String("click")) {
@@ -50,10 +46,6 @@ private slots:
     void continueFollowsEveryChange();
     void continueAgainAfterComingBack();
     void pageBeneathKeepsEditsAndFreshPageReadsStore();
-    void spaceBarAfterContinuePushesNothing();
-    void rowsUnderToolTipAreasTakeInput();
-    void toolTipsShowAfterDelayAndHide_data();
-    void toolTipsShowAfterDelayAndHide();
 };
 
 void TestMachinePage::startingState_data()
@@ -90,7 +82,7 @@ void TestMachinePage::startingState()
     QFETCH(QList<bool>, boxes);
 
     Page w;
-    QVERIFY(toMachinePage(w, stored));
+    QVERIFY(openWith(w, stored, machinePage));
     QCOMPARE(w.item("combobox")->property("currentIndex").toInt(), location);
     QCOMPARE(w.item("combobox")->property("displayText").toString(), shown);
     const QList<bool> actual{w.checked("dhcp"), w.checked("nvidia"), w.checked("rocket"),
@@ -152,7 +144,7 @@ void TestMachinePage::continueSaves()
     QFETCH(QVariantList, handed);
 
     Page w;
-    QVERIFY(toMachinePage(w, stored));
+    QVERIFY(openWith(w, stored, machinePage));
     for (const QString &step : steps)
         QVERIFY2(act(w, step), qPrintable(step));
     QVERIFY(w.enabled("continue_btn"));
@@ -175,11 +167,11 @@ void TestMachinePage::continueSaves()
 void TestMachinePage::continueFollowsEveryChange()
 {
     Page w;
-    QVERIFY(toMachinePage(w, QByteArray()));
+    QVERIFY(openWith(w, QByteArray(), machinePage));
     QVERIFY(!w.enabled("continue_btn"));
     QVERIFY(w.chooseLocation(1));
     QVERIFY(!w.enabled("continue_btn")); // no host name yet
-    w.typeInto("hostname", "a");
+    w.fill("hostname", "a");
     QVERIFY(w.enabled("continue_btn"));
     w.key(Qt::Key_Backspace);
     QVERIFY(!w.enabled("continue_btn"));
@@ -204,9 +196,9 @@ void TestMachinePage::continueFollowsEveryChange()
 void TestMachinePage::continueAgainAfterComingBack()
 {
     Page w;
-    QVERIFY(toMachinePage(w, QByteArray()));
+    QVERIFY(openWith(w, QByteArray(), machinePage));
     QVERIFY(w.chooseLocation(1));
-    w.typeInto("hostname", "first");
+    w.fill("hostname", "first");
     w.click(w.item("dhcp"));
     QVERIFY(w.forward(installPage));
     QQuickItem *firstInstall = w.page();
@@ -214,7 +206,7 @@ void TestMachinePage::continueAgainAfterComingBack()
 
     QVERIFY(w.back(machinePage));
     QVERIFY(w.chooseLocation(2));
-    w.typeInto("hostname", "-again");
+    w.fill("hostname", "-again");
     w.click(w.item("dhcp"));
     w.click(w.item("nvidia"));
     QVERIFY(w.forward(installPage));
@@ -232,9 +224,9 @@ void TestMachinePage::continueAgainAfterComingBack()
 void TestMachinePage::pageBeneathKeepsEditsAndFreshPageReadsStore()
 {
     Page w;
-    QVERIFY(toMachinePage(w, QByteArray()));
+    QVERIFY(openWith(w, QByteArray(), machinePage));
     QVERIFY(w.chooseLocation(2));
-    w.typeInto("hostname", "keep-me");
+    w.fill("hostname", "keep-me");
     w.click(w.item("nvidia"));
     QVERIFY(w.forward(installPage));
 
@@ -264,71 +256,6 @@ void TestMachinePage::pageBeneathKeepsEditsAndFreshPageReadsStore()
     QVERIFY(!w.checked("nvidia"));
     QVERIFY(w.checked("rocket"));
     QVERIFY(!w.enabled("continue_btn"));
-}
-
-void TestMachinePage::spaceBarAfterContinuePushesNothing()
-{
-    Page w;
-    QVERIFY(toMachinePage(w, allStored));
-    w.typeInto("hostname", "h");
-    QVERIFY(w.forward(installPage));
-    w.key(Qt::Key_Space);
-    QTest::qWait(300);
-    QCOMPARE(w.depth(), 3);
-    QCOMPARE(w.pageName(), installPage);
-
-    // Back pops one page, and a space bar press after it pops no more.
-    QVERIFY(w.back(machinePage));
-    w.key(Qt::Key_Space);
-    QTest::qWait(300);
-    QCOMPARE(w.depth(), 2);
-}
-
-// The tool-tip areas lie above the rows; presses must still reach the
-// controls beneath.
-void TestMachinePage::rowsUnderToolTipAreasTakeInput()
-{
-    Page w;
-    QVERIFY(toMachinePage(w, QByteArray()));
-    auto covers = [&](const char *area, const char *control) {
-        QQuickItem *a = w.item(area);
-        QQuickItem *c = w.item(control);
-        return a->contains(a->mapFromScene(QPointF(w.centreOf(c)))) &&
-               a->z() > c->parentItem()->z();
-    };
-    QVERIFY(covers("hostnameToolTipArea", "hostname"));
-    QVERIFY(covers("locationToolTipArea", "combobox"));
-
-    w.typeInto("hostname", "through");
-    QCOMPARE(w.text("hostname"), QStringLiteral("through"));
-    QVERIFY(w.chooseLocation(1));
-    QVERIFY(w.enabled("continue_btn"));
-}
-
-void TestMachinePage::toolTipsShowAfterDelayAndHide_data()
-{
-    QTest::addColumn<QString>("element");
-    QTest::addColumn<QString>("text");
-
-    QTest::newRow("location area")
-        << "locationToolTipArea"
-        << "This sets up specifics particular to the site, such as the rsync server and yum "
-           "repository";
-    QTest::newRow("DHCP box") << "dhcp"
-                              << "Check this box if the network is connected to a DHCP server\n"
-                                 "If unsure whether the network has a DHCP server, \ncheck with "
-                                 "the network administrator \nor view the network configuration "
-                                 "on a system already connected";
-}
-
-void TestMachinePage::toolTipsShowAfterDelayAndHide()
-{
-    QFETCH(QString, element);
-    QFETCH(QString, text);
-
-    Page w;
-    QVERIFY(toMachinePage(w, QByteArray()));
-    toolTipShowsAfterDelayAndHides(w, element, text);
 }
 
 QTEST_MAIN(TestMachinePage)

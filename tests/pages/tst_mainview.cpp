@@ -316,20 +316,13 @@ void TestMainView::continueWithoutChoiceOpensLastUsed()
     QCOMPARE(w.depth(), 2);
     QCOMPARE(w.openFile(), lastUsed());
 
-    // The space bar right after must not press Continue a second time.
-    w.key(Qt::Key_Space);
-    QTest::qWait(300);
-    QCOMPARE(w.depth(), 2);
-
-    // Back and on again: one page per press, the same file still open.
+    // Back and on again: one page per press, the same file still open (the
+    // space bar after each press: tst_pagetables.cpp).
     QVERIFY(w.back(QStringLiteral("mainViewPage")));
     QCOMPARE(w.depth(), 1);
     QVERIFY(w.forward(QStringLiteral("machineSettingsPage")));
     QCOMPARE(w.depth(), 2);
     QCOMPARE(w.openFile(), lastUsed());
-    w.key(Qt::Key_Space);
-    QTest::qWait(300);
-    QCOMPARE(w.depth(), 2);
 }
 
 // The one test that waits for the clearing: the 5 s count from the latest

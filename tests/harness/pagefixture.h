@@ -1,9 +1,10 @@
 #ifndef PONTREL_PAGEFIXTURE_H
 #define PONTREL_PAGEFIXTURE_H
 
-// What the tests of the answer pages share: a stored last-used file to start
-// from, the way to the page under test with real input, a reader of the INI
-// file as it lies on disk, and how a tool tip is shown and hidden.
+// What every test of the wizard's pages shares: stored last-used files to
+// start from, the way to the page under test with real input, what a page
+// shows and holds, a reader of the INI file as it lies on disk, and how a tool
+// tip is found.
 
 #include "settingsprobe.h"
 #include "testfiles.h"
@@ -16,6 +17,28 @@
 #include <QQmlProperty>
 
 namespace PageFixture {
+
+const QString mainPage = QStringLiteral("mainViewPage");
+const QString machinePage = QStringLiteral("machineSettingsPage");
+const QString installPage = QStringLiteral("installSettingsPage");
+const QString accountPage = QStringLiteral("accountSettingsPage");
+
+// The pages in the order in which Continue pushes them.
+const QStringList pageOrder{mainPage, machinePage, installPage, accountPage};
+
+// A last-used file whose machine group already names a site, so that only the
+// host name has to be typed on the way; `groups` follow it.
+inline QByteArray withSite(const QByteArray &groups = {})
+{
+    return "[MachineSettings]\nInstallationLocation=1\n\n" + groups;
+}
+
+// The same with `account` as the AccountSettings group's body (lines of
+// key=value), or without that group where it is empty.
+inline QByteArray withAccount(const QByteArray &account)
+{
+    return withSite(account.isEmpty() ? QByteArray() : "[AccountSettings]\n" + account);
+}
 
 // Bytes that no INI writer would leave: control characters, stray brackets
 // and equals signs, invalid UTF-8, no line that is a group or a known key.
@@ -77,18 +100,54 @@ struct Page : Wizard
     bool checked(const char *name) const { return item(name)->property("checked").toBool(); }
     bool enabled(const char *name) const { return item(name)->isEnabled(); }
     QString text(const char *name) const { return item(name)->property("text").toString(); }
+    bool hasActiveFocus(const char *name) const { return item(name)->hasActiveFocus(); }
+    bool continueEnabled() const { return enabled("continue_btn"); }
+    bool warningShown() const
+    {
+        return object(QStringLiteral("warning"))->property("visible").toBool();
+    }
+
+    // The visible item that shows exactly `text` (a label, a tool tip's text, a
+    // list entry), searched through the whole window, pop-ups included.
+    static QQuickItem *shownText(QQuickItem *root, const QString &text)
+    {
+        if (!root || !root->isVisible() || root->opacity() <= 0)
+            return nullptr;
+        const QVariant t = root->property("text");
+        if (t.isValid() && t.toString() == text && root->width() > 0)
+            return root;
+        for (QQuickItem *child : root->childItems())
+            if (QQuickItem *found = shownText(child, text))
+                return found;
+        return nullptr;
+    }
+
+    QQuickItem *shownText(const QString &text) const
+    {
+        return shownText(window->contentItem(), text);
+    }
+
+    // The page stack animates every push and pop; input is only sent once the
+    // page named `name` is on top and stands still.
+    bool settled(const QString &name) const
+    {
+        QObject *stack = window->findChild<QObject *>(QStringLiteral("stack"));
+        return QTest::qWaitFor(
+            [&] { return pageName() == name && stack && !stack->property("busy").toBool(); },
+            10000);
+    }
 
     // Continue on the top page, waiting for the page named `next`.
     bool forward(const QString &next) const
     {
         click(item(QStringLiteral("continue_btn")));
-        return QTest::qWaitFor([&] { return pageName() == next; }) && waitUntilSettled();
+        return settled(next);
     }
 
     bool back(const QString &previous) const
     {
         click(item(QStringLiteral("back_btn")));
-        return QTest::qWaitFor([&] { return pageName() == previous; }) && waitUntilSettled();
+        return settled(previous);
     }
 
     // Picks a location the operator's way: a click on the box, then on the
@@ -112,11 +171,38 @@ struct Page : Wizard
                box->property("currentIndex").toInt() == index;
     }
 
-    // Types into a text field after a click on it.
-    void typeInto(const char *name, const QString &text) const
+    // Clicks a field and types into it, as the operator fills it in.
+    void fill(const char *field, const QString &value) const
     {
-        click(item(QLatin1String(name)));
-        type(text);
+        click(item(QLatin1String(field)));
+        type(value);
+    }
+
+    // What the machine page needs before its Continue takes a press: a site
+    // where the file names none, and a host name.
+    bool answerMachinePage(const QString &host = QStringLiteral("cell7")) const
+    {
+        if (item(QStringLiteral("combobox"))->property("currentIndex").toInt() == 0 &&
+            !chooseLocation(1))
+            return false;
+        fill("hostname", host);
+        return QTest::qWaitFor([&] { return continueEnabled(); });
+    }
+
+    // From the first page to the page named `target`, with clicks and typing:
+    // on the machine page a site (if the file names none) and `host`.
+    bool open(const QString &target = accountPage,
+              const QString &host = QStringLiteral("cell7")) const
+    {
+        if (!ready() || !settled(mainPage))
+            return false;
+        for (int i = 1; i <= pageOrder.indexOf(target); ++i) {
+            if (pageName() == machinePage && !answerMachinePage(host))
+                return false;
+            if (!forward(pageOrder.at(i)))
+                return false;
+        }
+        return pageName() == target;
     }
 
     // The tool tip that an element shows: its own ToolTip child, or else the
@@ -140,33 +226,11 @@ struct Page : Wizard
     }
 };
 
-// From a start with `stored` as the last-used file to the machine page.
-inline bool toMachinePage(Page &w, const QByteArray &stored)
+// From a start with `stored` as the last-used file (none where it is null) to
+// the page named `target`.
+inline bool openWith(Page &w, const QByteArray &stored, const QString &target)
 {
-    return TestFiles::storeLastUsed(stored) && w.ready() &&
-           w.forward(QStringLiteral("machineSettingsPage"));
-}
-
-// The element's tool tip holds `text`, opens only after the hover delay and
-// closes once the pointer leaves (onto the empty band under Back).
-inline void toolTipShowsAfterDelayAndHides(const Page &w, const QString &element,
-                                           const QString &text)
-{
-    QQuickItem *it = w.item(element);
-    QVERIFY(it);
-    QObject *tip = Page::toolTipOf(it);
-    QVERIFY(tip);
-    QCOMPARE(Page::toolTipText(it), text);
-
-    w.hover(w.centreOf(it) + QPoint(0, 1));
-    w.hover(w.centreOf(it));
-    QTRY_VERIFY(it->property("hovered").toBool());
-    QVERIFY(!tip->property("visible").toBool());
-    QTRY_VERIFY_WITH_TIMEOUT(tip->property("visible").toBool(), 5000);
-    QCOMPARE(tip->property("text").toString(), text);
-
-    w.hover(w.centreOf(w.item("back_btn")) + QPoint(0, 30));
-    QTRY_VERIFY(!tip->property("visible").toBool());
+    return TestFiles::storeLastUsed(stored) && w.open(target);
 }
 
 } // namespace PageFixture
