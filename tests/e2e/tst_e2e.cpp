@@ -812,5 +812,7 @@ void EndToEnd::sameWindow()
     QVERIFY(otherThan(plain[0], QRect(100, 150, 390, 80), background) > 2000);
 }
 
-QTEST_GUILESS_MAIN(EndToEnd)
+#include "testmain.h"
+
+PONTREL_NAMESPACE_TEST_GUILESS_MAIN(EndToEnd)
 #include "tst_e2e.moc"

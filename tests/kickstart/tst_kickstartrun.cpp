@@ -433,5 +433,7 @@ void TestKickstartRun::operatorTextRoundTrip()
     }
 }
 
-QTEST_GUILESS_MAIN(TestKickstartRun)
+#include "testmain.h"
+
+PONTREL_NAMESPACE_TEST_GUILESS_MAIN(TestKickstartRun)
 #include "tst_kickstartrun.moc"

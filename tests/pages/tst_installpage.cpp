@@ -330,5 +330,7 @@ void TestInstallPage::toolTipsShowAfterDelayAndHide()
     toolTipShowsAfterDelayAndHides(w, element, text);
 }
 
-QTEST_MAIN(TestInstallPage)
+#include "testmain.h"
+
+PONTREL_TEST_MAIN(TestInstallPage)
 #include "tst_installpage.moc"

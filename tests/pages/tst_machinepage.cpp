@@ -331,5 +331,7 @@ void TestMachinePage::toolTipsShowAfterDelayAndHide()
     toolTipShowsAfterDelayAndHides(w, element, text);
 }
 
-QTEST_MAIN(TestMachinePage)
+#include "testmain.h"
+
+PONTREL_TEST_MAIN(TestMachinePage)
 #include "tst_machinepage.moc"

@@ -330,5 +330,7 @@ void TestMainView::statusClearsFiveSecondsAfterEachChange()
     QCOMPARE(w.statusColor(), QColor(Qt::red));
 }
 
-QTEST_MAIN(TestMainView)
+#include "testmain.h"
+
+PONTREL_TEST_MAIN(TestMainView)
 #include "tst_mainview.moc"
