@@ -47,11 +47,13 @@ need() {
     done
 }
 
-child=''
-root=''
+child='' group='' root=''
 cleanup() {
+    if [ -n "$group" ]; then
+        kill -TERM -- "-$group" 2>/dev/null || true
+        group=''
+    fi
     if [ -n "$child" ]; then
-        kill "$child" 2>/dev/null || true
         wait "$child" 2>/dev/null || true
         child=''
     fi
@@ -65,19 +67,23 @@ trap cleanup EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
-# dash runs a trap only once the foreground command has ended: the command runs
-# in the background, so that an interrupt is handled while it runs.
+# The command runs in the background, as dash runs a trap only once the
+# foreground command has ended, and in a process group of its own, so that
+# whatever it started and left running (the executable an end-to-end test
+# starts, say) ends with it.
 run() {
-    "$@" &
-    child=$!
+    setsid "$@" &
+    child=$! group=$!
     status=0
     wait "$child" || status=$?
     child=''
+    kill -TERM -- "-$group" 2>/dev/null || true
+    group=''
     return "$status"
 }
 
 if [ $inside = 0 ]; then
-    need mcookie
+    need mcookie setsid
     [ $gui = 0 ] || need $xserver_tools
     if [ $ns = 1 ] || [ $nobody = 1 ]; then
         [ "$(id -u)" = 0 ] || missing "this test needs root"
