@@ -36,8 +36,7 @@ tmp=$(mktemp -d)
 app=''
 cleanup() {
     if [ -n "$app" ]; then
-        kill "$app" 2>/dev/null || true
-        wait "$app" 2>/dev/null || true
+        end_process "$app"
     fi
     xserver_stop
     rm -rf "$tmp"

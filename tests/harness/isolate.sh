@@ -47,14 +47,12 @@ need() {
     done
 }
 
-child='' group='' root=''
+child='' root=''
 cleanup() {
-    if [ -n "$group" ]; then
-        kill -TERM -- "-$group" 2>/dev/null || true
-        group=''
-    fi
+    # Not cut short by a second interrupt.
+    trap '' INT TERM
     if [ -n "$child" ]; then
-        wait "$child" 2>/dev/null || true
+        end_process -g "$child"
         child=''
     fi
     xserver_stop
@@ -73,12 +71,11 @@ trap 'exit 143' TERM
 # starts, say) ends with it.
 run() {
     setsid "$@" &
-    child=$! group=$!
+    child=$!
     status=0
     wait "$child" || status=$?
+    end_process -g "$child"
     child=''
-    kill -TERM -- "-$group" 2>/dev/null || true
-    group=''
     return "$status"
 }
 

@@ -10,6 +10,10 @@
 #       client running as that user may connect to the server, which stays root's
 #   xserver_stop
 #       ends the server, if one runs
+#   end_process [-g] PID
+#       ends a child of the shell (with -g, the process group it leads): TERM,
+#       then KILL if it is still there after 5 s (a TERM that arrives while the
+#       child is still starting is lost), and waits for it
 #
 # $xserver_tools names the programs these need.
 
@@ -28,6 +32,7 @@ xserver_start() {
     if [ -n "${3:-}" ]; then
         chown "$3" "$1" "$XAUTHORITY"
     fi
+    : >"$1/display"
     Xvfb -displayfd 3 -auth "$XAUTHORITY" -screen 0 "$2" -nolisten tcp \
         3>"$1/display" 2>"$1/log" </dev/null &
     xserver_pid=$!
@@ -35,7 +40,7 @@ xserver_start() {
     # being written does no harm.
     xserver_tries=0
     while :; do
-        xserver_number=$(cat "$1/display")
+        xserver_number=$(cat "$1/display" 2>/dev/null) || xserver_number=''
         if [ -n "$xserver_number" ] && xdpyinfo -display ":$xserver_number" >/dev/null 2>&1; then
             break
         fi
@@ -54,8 +59,27 @@ xserver_start() {
 
 xserver_stop() {
     if [ -n "$xserver_pid" ]; then
-        kill "$xserver_pid" 2>/dev/null || true
-        wait "$xserver_pid" 2>/dev/null || true
+        end_process "$xserver_pid"
         xserver_pid=''
     fi
+}
+
+end_process() {
+    if [ "$1" = -g ]; then
+        set -- "-$2" "$2"
+    else
+        set -- "$1" "$1"
+    fi
+    # dash's kill takes "--" only after -s.
+    kill -s TERM -- "$1" 2>/dev/null || return 0
+    end_process_tries=0
+    while kill -s 0 -- "$1" 2>/dev/null; do
+        end_process_tries=$((end_process_tries + 1))
+        if [ "$end_process_tries" -gt 50 ]; then
+            kill -s KILL -- "$1" 2>/dev/null || true
+            break
+        fi
+        sleep 0.1
+    done
+    wait "$2" 2>/dev/null || true
 }
