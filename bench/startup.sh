@@ -15,7 +15,7 @@
 # 1.10 or less for the first frame and for the memory.
 #
 # Runs with a temporary HOME and XDG folders; touches nothing of the caller's.
-# Needs xvfb-run, cmake, a C compiler and the xcb development files.
+# Needs Xvfb, xauth, xdpyinfo, cmake, a C compiler and the xcb development files.
 set -eu
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -74,7 +74,8 @@ if [ ! -x "$build/pontrel-installer" ]; then
     echo "startup.sh: no $build/pontrel-installer; run tools/build.sh first" >&2
     exit 2
 fi
-for tool in xvfb-run cmake; do
+. "$top/tests/harness/xserver.sh"
+for tool in $xserver_tools cmake; do
     command -v "$tool" >/dev/null || {
         echo "startup.sh: $tool is missing" >&2
         exit 2
@@ -85,7 +86,7 @@ cmake -S "$here" -B "$build/bench" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build/bench" >/dev/null
 
 tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+trap 'xserver_stop; rm -rf "$tmp"' EXIT
 trap 'exit 130' INT TERM
 mkdir -p "$tmp/home" "$tmp/out"
 export HOME="$tmp/home"
@@ -96,8 +97,9 @@ export XDG_STATE_HOME="$tmp/home/.local/state"
 unset QT_QUICK_CONTROLS_STYLE QT_QUICK_CONTROLS_CONF QT_QPA_PLATFORM QT_QUICK_BACKEND
 
 cd "$tmp/home"
-xvfb-run -a -s "-screen 0 1280x1024x24" sh "$here/startup.sh" --inner "$runs" "$settle" \
-    "$build" "$tmp/out"
+xserver_start "$tmp/x" 1280x1024x24
+sh "$here/startup.sh" --inner "$runs" "$settle" "$build" "$tmp/out"
+xserver_stop
 
 # Median of field $2 (map_ms, frame_ms, hwm_kib) in file $1.
 median() {

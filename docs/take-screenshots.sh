@@ -24,7 +24,8 @@ exe=$build/pontrel-installer
     echo "take-screenshots.sh: no $exe; run tools/build.sh first" >&2
     exit 2
 }
-for tool in Xvfb xdotool /usr/bin/import; do
+. "$top/tests/harness/xserver.sh"
+for tool in $xserver_tools xdotool /usr/bin/import; do
     command -v "$tool" >/dev/null || {
         echo "take-screenshots.sh: $tool is missing" >&2
         exit 2
@@ -32,17 +33,12 @@ for tool in Xvfb xdotool /usr/bin/import; do
 done
 
 tmp=$(mktemp -d)
-xvfb=''
 app=''
-stop() {
-    if [ -n "$1" ]; then
-        kill "$1" 2>/dev/null || true
-        wait "$1" 2>/dev/null || true
-    fi
-}
 cleanup() {
-    stop "$app"
-    stop "$xvfb"
+    if [ -n "$app" ]; then
+        end_process "$app"
+    fi
+    xserver_stop
     rm -rf "$tmp"
 }
 on_exit() {
@@ -53,22 +49,9 @@ on_exit() {
 trap on_exit EXIT
 trap 'exit 130' INT TERM
 
-# -displayfd lets the server pick a free display, so that no other X client
-# on this machine can end up on ours or we on theirs.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
-xvfb=$!
-i=0
-while [ ! -s "$tmp/display" ]; do
-    i=$((i + 1))
-    [ "$i" -le 100 ] || {
-        echo "take-screenshots.sh: Xvfb did not start" >&2
-        cat "$tmp/xvfb.log" >&2
-        exit 1
-    }
-    sleep 0.1
-done
-DISPLAY=":$(cat "$tmp/display")"
-export DISPLAY
+# A display of our own, so that no other X client on this machine can end up
+# on ours or we on theirs.
+xserver_start "$tmp/x" 1024x768x24
 
 mkdir -p "$tmp/home"
 export HOME="$tmp/home"

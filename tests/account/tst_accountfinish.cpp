@@ -277,5 +277,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestAccountFinish)
+#include "testmain.h"
+
+PONTREL_NAMESPACE_TEST_MAIN(TestAccountFinish)
 #include "tst_accountfinish.moc"

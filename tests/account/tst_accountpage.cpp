@@ -487,5 +487,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestAccountPage)
+#include "testmain.h"
+
+PONTREL_TEST_MAIN(TestAccountPage)
 #include "tst_accountpage.moc"

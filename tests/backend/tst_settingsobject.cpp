@@ -213,5 +213,7 @@ void TestSettingsObject::settersTouchNoFileAndPrintNothing()
     QVERIFY(commands.isEmpty());
 }
 
-QTEST_GUILESS_MAIN(TestSettingsObject)
+#include "testmain.h"
+
+PONTREL_TEST_GUILESS_MAIN(TestSettingsObject)
 #include "tst_settingsobject.moc"

@@ -807,5 +807,7 @@ void EndToEnd::missingModule()
     QVERIFY(QFileInfo(dialogs + QStringLiteral("/qmldir")).exists());
 }
 
-QTEST_GUILESS_MAIN(EndToEnd)
+#include "testmain.h"
+
+PONTREL_NAMESPACE_TEST_GUILESS_MAIN(EndToEnd)
 #include "tst_e2e.moc"

@@ -11,6 +11,7 @@
 // also when the back end ends the process itself.
 
 #include "settings.h"
+#include "testmain.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -30,6 +31,7 @@ void reportCommandCount()
 
 int main(int argc, char **argv)
 {
+    TestHarness::requireIsolation(argv[0], TestHarness::Needs::MountNamespace);
     QCoreApplication app(argc, argv);
     std::atexit(reportCommandCount);
 

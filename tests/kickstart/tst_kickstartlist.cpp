@@ -356,5 +356,7 @@ void TestKickstartList::networkLines()
                        QStringList{"./pontrelinst.sh 0"});
 }
 
-QTEST_GUILESS_MAIN(TestKickstartList)
+#include "testmain.h"
+
+PONTREL_NAMESPACE_TEST_GUILESS_MAIN(TestKickstartList)
 #include "tst_kickstartlist.moc"

@@ -168,6 +168,7 @@ void TestKickstartRun::init()
     QVERIFY(QDir().mkpath(m_work));
     QVERIFY(QDir().mkpath(m_home));
     QVERIFY(QDir().mkpath(m_log));
+    QVERIFY(QDir().mkpath(m_dir->filePath("runtime")));
     QVERIFY(QDir().mkpath(m_dir->filePath("bin")));
     QVERIFY(copyExecutable(fixtures + "/bin/gparted", m_dir->filePath("bin/gparted")));
     QVERIFY(copyExecutable(fixtures + "/pontrelinst.sh", m_work + "/pontrelinst.sh"));
@@ -289,7 +290,7 @@ void TestKickstartRun::wholeRun()
     const Result r = run(answers);
 
     QCOMPARE(r.exitStatus, QProcess::NormalExit);
-    QCOMPARE(r.exitCode, 0);
+    QVERIFY2(r.exitCode == 0, r.err.constData());
     // Every line printed ahead of what its command writes, in list order.
     QCOMPARE(QString::fromUtf8(r.out),
              QString::fromUtf8(readFile(fixtures + "/stdout-" + expected + ".txt")));
@@ -524,5 +525,7 @@ void TestKickstartRun::operatorTextRoundTrip()
     }
 }
 
-QTEST_GUILESS_MAIN(TestKickstartRun)
+#include "testmain.h"
+
+PONTREL_NAMESPACE_TEST_GUILESS_MAIN(TestKickstartRun)
 #include "tst_kickstartrun.moc"

@@ -239,5 +239,7 @@ void TestInstallPage::navigationKeepsOrRebuildsThePage()
     QVERIFY(w.enabled("useAllHardDiskCheckBox"));
 }
 
-QTEST_MAIN(TestInstallPage)
+#include "testmain.h"
+
+PONTREL_TEST_MAIN(TestInstallPage)
 #include "tst_installpage.moc"

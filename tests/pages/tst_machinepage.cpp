@@ -258,5 +258,7 @@ void TestMachinePage::pageBeneathKeepsEditsAndFreshPageReadsStore()
     QVERIFY(!w.enabled("continue_btn"));
 }
 
-QTEST_MAIN(TestMachinePage)
+#include "testmain.h"
+
+PONTREL_TEST_MAIN(TestMachinePage)
 #include "tst_machinepage.moc"

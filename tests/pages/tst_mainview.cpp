@@ -415,5 +415,7 @@ void TestMainView::longMessageShowsFromItsStart()
     QCOMPARE(shown.copy(head), reference.copy(head));
 }
 
-QTEST_MAIN(TestMainView)
+#include "testmain.h"
+
+PONTREL_TEST_MAIN(TestMainView)
 #include "tst_mainview.moc"

@@ -340,5 +340,7 @@ void TestPageTables::spaceBarAfterContinueOrBack()
     }
 }
 
-QTEST_MAIN(TestPageTables)
+#include "testmain.h"
+
+PONTREL_TEST_MAIN(TestPageTables)
 #include "tst_pagetables.moc"

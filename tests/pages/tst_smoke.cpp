@@ -15,5 +15,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSmoke)
+#include "testmain.h"
+
+PONTREL_TEST_MAIN(TestSmoke)
 #include "tst_smoke.moc"

@@ -211,7 +211,6 @@ private:
 void TestStore::init()
 {
     home = qgetenv("HOME");
-    QVERIFY2(home.startsWith("/tmp/pontrel-test."), "run through isolate.sh (ctest -R store)");
     QDir(configDir()).removeRecursively();
     QFile::remove(configDir()); // where a test left a file in its place
     s.reset(new Settings());
@@ -653,8 +652,11 @@ void TestStore::noAnswerLostWhenTheProcessEnds()
                  QByteArray("[MachineSettings]\nDHCPCheck=2\n"));
 }
 
+#include "testmain.h"
+
 int main(int argc, char **argv)
 {
+    TestHarness::requireIsolation(argv[0], TestHarness::Needs::OwnHome);
     if (argc > 1 && qstrcmp(argv[1], "--child") == 0)
         return childMain(argc - 1, argv + 1);
     QCoreApplication app(argc, argv);

@@ -27,8 +27,6 @@ void TestStorePermissions::initTestCase()
     if (::geteuid() == 0)
         QFAIL("root passes every permission check; run this as an unprivileged user "
               "(ctest -R store_permissions)");
-    if (!qgetenv("HOME").startsWith("/tmp/pontrel-test."))
-        QFAIL("run through isolate.sh (ctest -R store_permissions), which gives a home of its own");
 }
 
 void TestStorePermissions::answers_data()
@@ -80,5 +78,7 @@ void TestStorePermissions::answers()
     QCOMPARE(s.isFileReadable(path.startsWith("./") ? path.mid(2) : full), readable);
 }
 
-QTEST_GUILESS_MAIN(TestStorePermissions)
+#include "testmain.h"
+
+PONTREL_TEST_GUILESS_MAIN(TestStorePermissions)
 #include "tst_store_permissions.moc"
