@@ -134,7 +134,7 @@ struct Page : Wizard
         QObject *stack = window->findChild<QObject *>(QStringLiteral("stack"));
         return QTest::qWaitFor(
             [&] { return pageName() == name && stack && !stack->property("busy").toBool(); },
-            10000);
+            patience);
     }
 
     // Continue on the top page, waiting for the page named `next`.
@@ -159,7 +159,7 @@ struct Page : Wizard
         QQuickItem *box = item(QStringLiteral("combobox"));
         QObject *popup = box->property("popup").value<QObject *>();
         click(box);
-        if (!QTest::qWaitFor([&] { return popup->property("opened").toBool(); }))
+        if (!QTest::qWaitFor([&] { return popup->property("opened").toBool(); }, patience))
             return false;
         QQuickItem *entry = findItem(window, "QQuickItemDelegate", [&](QQuickItem *it) {
             return it->isVisible() && it->property("text").toString() == entries.value(index);
@@ -167,7 +167,7 @@ struct Page : Wizard
         if (!entry)
             return false;
         click(entry);
-        return QTest::qWaitFor([&] { return !popup->property("visible").toBool(); }) &&
+        return QTest::qWaitFor([&] { return !popup->property("visible").toBool(); }, patience) &&
                box->property("currentIndex").toInt() == index;
     }
 
@@ -186,7 +186,7 @@ struct Page : Wizard
             !chooseLocation(1))
             return false;
         fill("hostname", host);
-        return QTest::qWaitFor([&] { return continueEnabled(); });
+        return QTest::qWaitFor([&] { return continueEnabled(); }, patience);
     }
 
     // From the first page to the page named `target`, with clicks and typing:

@@ -21,6 +21,10 @@
 class Wizard
 {
 public:
+    // How long to wait for what an input brings about: a bound for a machine
+    // that runs every test at once, not a measure of speed.
+    static constexpr int patience = 30000;
+
     // Call once, before the first Wizard is made (the style is fixed at the
     // first document that imports the controls).
     static void initStyle() { QQuickStyle::setStyle(QStringLiteral("Universal")); }
@@ -35,7 +39,7 @@ public:
             window = qobject_cast<QQuickWindow *>(engine->rootObjects().first());
         if (window) {
             window->requestActivate();
-            if (!QTest::qWaitForWindowActive(window))
+            if (!QTest::qWaitForWindowActive(window, patience))
                 window = nullptr;
         }
     }
@@ -116,7 +120,8 @@ public:
     bool waitUntilSettled() const
     {
         QObject *stack = window->findChild<QObject *>(QStringLiteral("stack"));
-        return stack && QTest::qWaitFor([stack] { return !stack->property("busy").toBool(); });
+        return stack &&
+               QTest::qWaitFor([stack] { return !stack->property("busy").toBool(); }, patience);
     }
 
     // A visible window of the program other than the wizard: the file dialog,
@@ -133,7 +138,7 @@ public:
     static bool activate(QWindow *w)
     {
         w->requestActivate();
-        return QTest::qWaitForWindowActive(w);
+        return QTest::qWaitForWindowActive(w, patience);
     }
 
     // The first item of a window's scene that isA `className` and for which
@@ -205,7 +210,7 @@ public:
         keyIn(dialog, Qt::Key_A, Qt::ControlModifier);
         typeIn(dialog, path);
         keyIn(dialog, Qt::Key_Return);
-        return QTest::qWaitFor([&] { return !dialog->isVisible(); }) && activate(window);
+        return QTest::qWaitFor([&] { return !dialog->isVisible(); }, patience) && activate(window);
     }
 
     // Cancels the open file dialog with a click on its Cancel button.
@@ -220,7 +225,7 @@ public:
         if (!cancel)
             return false;
         clickIn(dialog, cancel);
-        return QTest::qWaitFor([&] { return !dialog->isVisible(); }) && activate(window);
+        return QTest::qWaitFor([&] { return !dialog->isVisible(); }, patience) && activate(window);
     }
 
     Settings *settings = nullptr;

@@ -57,6 +57,14 @@ QStringList everyBoxChecked(const QString &host, const QString &name, const QStr
 const QStringList locales{QStringLiteral("C.UTF-8"), QStringLiteral("zh_TW.BIG5"),
                           QStringLiteral("zh_CN.GBK")};
 
+// Those whose rows run: every one, or the one that a ctest entry names in
+// PONTREL_TEST_LOCALE, so that the long runs go side by side.
+QStringList chosenLocales()
+{
+    const QString one = qEnvironmentVariable("PONTREL_TEST_LOCALE");
+    return one.isEmpty() ? locales : QStringList{one};
+}
+
 } // namespace
 
 class TestKickstartRun : public QObject
@@ -109,6 +117,8 @@ void TestKickstartRun::initTestCase()
     QVERIFY2(QDir(kickstartDir).isEmpty(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
              "/opt/tmprpms is not the test's own empty folder");
 
+    for (const QString &locale : chosenLocales())
+        QVERIFY2(locales.contains(locale), qPrintable("no rows for the locale " + locale));
     m_locales = qEnvironmentVariable("PONTREL_TEST_ROOT") + QStringLiteral("/locales");
     QVERIFY(QDir().mkpath(m_locales));
     buildLocale(QStringLiteral("zh_TW.BIG5"), QStringLiteral("BIG5"));
@@ -382,7 +392,7 @@ void TestKickstartRun::operatorTexts_data()
         {"Big5 character before a slash", "日/;e touch MARKER #"},
         {"GBK character before a slash", "倁/;e touch MARKER #"},
     };
-    for (const QString &locale : locales)
+    for (const QString &locale : chosenLocales())
         for (const auto &text : texts)
             QTest::addRow("%s, %s", qPrintable(locale), text.first) << locale << text.second;
 }
@@ -461,7 +471,7 @@ void TestKickstartRun::fatalStop()
 void TestKickstartRun::operatorTextRoundTrip_data()
 {
     QTest::addColumn<QString>("locale");
-    for (const QString &locale : locales)
+    for (const QString &locale : chosenLocales())
         QTest::newRow(qPrintable(locale)) << locale;
 }
 

@@ -35,7 +35,7 @@ struct Page : PageFixture::Page
     bool load() const
     {
         click(item("load_config_btn"));
-        return QTest::qWaitFor([this] { return dialogShown(); });
+        return QTest::qWaitFor([this] { return dialogShown(); }, patience);
     }
 };
 
