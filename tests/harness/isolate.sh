@@ -2,13 +2,15 @@
 # Runs one test with a home of its own, so nothing of the machine's home is
 # read or changed.
 #
-#   isolate.sh [--gui] [--namespace] [--as-nobody] -- command [args...]
+#   isolate.sh [--gui] [--namespace] [--as-nobody] [--keep DIR]... -- command [args...]
 #
 #   --gui        under a virtual X server of its own (xserver.sh)
 #   --namespace  in a private mount namespace with a /tmp of its own, a tmpfs on
 #                /opt, an empty /opt/tmprpms, and /sys/class/net replaced by a
 #                folder that the test fills itself ($PONTREL_TEST_NETDIR); needs root
 #   --as-nobody  as the unprivileged user nobody, whose permission checks are real
+#   --keep DIR   with --namespace, a folder that stays reachable at its own path
+#                should it lie under /tmp (the checkout and the build, say)
 #
 # The test programs refuse to start anywhere else (testmain.h): they look for
 # the marker that this script exports and leaves in the test's folder.
@@ -21,10 +23,11 @@ set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/xserver.sh"
 
-gui=0 ns=0 nobody=0 inside=0
+gui=0 ns=0 nobody=0 inside=0 keep=''
 while [ $# -gt 0 ]; do
     case "$1" in
     --gui) gui=1 ;;
+    --keep) shift; keep="$keep$(cd "$1" && pwd -P):" ;;
     --namespace) ns=1 ;;
     --as-nobody) nobody=1 ;;
     # The second stage, started by the first inside the new namespace.
@@ -39,6 +42,18 @@ missing() {
     echo "isolate.sh: $1" >&2
     if [ "${CI:-}" = true ]; then exit 1; fi
     exit 77
+}
+
+# Whether DIR is one of the colon-ended LIST of folders, or lies in one.
+within() {
+    list=$2
+    while [ -n "$list" ]; do
+        case "$1" in
+        "${list%%:*}" | "${list%%:*}"/*) return 0 ;;
+        esac
+        list=${list#*:}
+    done
+    return 1
 }
 
 need() {
@@ -119,6 +134,7 @@ if [ $inside = 0 ]; then
             "$root/work" "$root/tmp"
     fi
     if [ $ns = 1 ]; then
+        export PONTREL_TEST_KEEP="$keep"
         opts=''
         [ $gui = 0 ] || opts="$opts --gui"
         [ $nobody = 0 ] || opts="$opts --as-nobody"
@@ -131,13 +147,29 @@ else
     mkdir -p /opt/tmprpms
     mount --bind "$PONTREL_TEST_NETDIR" /sys/class/net
     # A /tmp of its own, gone with the namespace, for what the programs leave
-    # at fixed places there. The test's folder, which lies under the old /tmp,
-    # is bound back at its own path: "." is still the old folder (and must not
-    # be made a path by mount, which would name the new, empty one).
-    cd "$PONTREL_TEST_ROOT"
-    mount -t tmpfs -o mode=1777 tmpfs /tmp
-    mkdir "$PONTREL_TEST_ROOT"
-    mount --no-canonicalize --bind . "$PONTREL_TEST_ROOT"
+    # at fixed places there. It is put together in /opt, the namespace's own,
+    # while the old /tmp can still be seen: the test's folder and the folders
+    # to keep that lie under the old /tmp are bound into it at their own paths.
+    stage=/opt/.tmp
+    mkdir "$stage"
+    mount -t tmpfs -o mode=1777 tmpfs "$stage"
+    bound=''
+    rest="$PONTREL_TEST_ROOT:$PONTREL_TEST_KEEP"
+    while [ -n "$rest" ]; do
+        dir=${rest%%:*}
+        rest=${rest#*:}
+        case "$dir" in
+        /tmp/*) ;;
+        *) continue ;;
+        esac
+        # Inside one bound already, it is there with it.
+        ! within "$dir" "$bound" || continue
+        mkdir -p "$stage${dir#/tmp}"
+        mount --bind "$dir" "$stage${dir#/tmp}"
+        bound="$bound$dir:"
+    done
+    mount --move "$stage" /tmp
+    rmdir "$stage"
     cd "$PONTREL_TEST_ROOT/work"
     export PONTREL_TEST_NAMESPACE="$PONTREL_TEST_ISOLATED"
 fi
