@@ -37,35 +37,47 @@ void TestSettingsObject::invokableMethods_data()
     QTest::addColumn<QString>("returnType");
     QTest::addColumn<QStringList>("parameterNames");
 
-    QTest::newRow("0 setValue") << "setValue(QString,QVariant)" << "void"
-                                << QStringList{"key", "value"};
-    QTest::newRow("1 value") << "value(QString,QVariant)" << "QVariant"
-                             << QStringList{"key", "defaultValue"};
-    QTest::newRow("2 value, short form") << "value(QString)" << "QVariant" << QStringList{"key"};
-    QTest::newRow("3 beginGroup") << "beginGroup(QString)" << "void" << QStringList{"prefix"};
-    QTest::newRow("4 endGroup") << "endGroup()" << "void" << QStringList{};
-    QTest::newRow("5 sync") << "sync()" << "void" << QStringList{};
-    QTest::newRow("6 createSettings") << "createSettings(QString)" << "void"
-                                      << QStringList{"location"};
-    QTest::newRow("7 destroySettings") << "destroySettings()" << "void" << QStringList{};
-    QTest::newRow("8 updateLastUsed") << "updateLastUsed()" << "void" << QStringList{};
-    QTest::newRow("9 setTextColor") << "setTextColor(QString)" << "void" << QStringList{"color"};
-    QTest::newRow("10 getTextColor") << "getTextColor()" << "QString" << QStringList{};
-    QTest::newRow("11 isFileWritable") << "isFileWritable(QString)" << "bool"
-                                       << QStringList{"fileName"};
-    QTest::newRow("12 isFileReadable") << "isFileReadable(QString)" << "bool"
-                                       << QStringList{"fileName"};
-    QTest::newRow("13 checkForDirectory") << "checkForDirectory()" << "void" << QStringList{};
-    QTest::newRow("14 print") << "print(QString)" << "void" << QStringList{"str"};
+    QTest::newRow("0 setValue") << "setValue(QString,QVariant)"
+                                << "void" << QStringList{"key", "value"};
+    QTest::newRow("1 value") << "value(QString,QVariant)"
+                             << "QVariant" << QStringList{"key", "defaultValue"};
+    QTest::newRow("2 value, short form") << "value(QString)"
+                                         << "QVariant" << QStringList{"key"};
+    QTest::newRow("3 beginGroup") << "beginGroup(QString)"
+                                  << "void" << QStringList{"prefix"};
+    QTest::newRow("4 endGroup") << "endGroup()"
+                                << "void" << QStringList{};
+    QTest::newRow("5 sync") << "sync()"
+                            << "void" << QStringList{};
+    QTest::newRow("6 createSettings") << "createSettings(QString)"
+                                      << "void" << QStringList{"location"};
+    QTest::newRow("7 destroySettings") << "destroySettings()"
+                                       << "void" << QStringList{};
+    QTest::newRow("8 updateLastUsed") << "updateLastUsed()"
+                                      << "void" << QStringList{};
+    QTest::newRow("9 setTextColor") << "setTextColor(QString)"
+                                    << "void" << QStringList{"color"};
+    QTest::newRow("10 getTextColor") << "getTextColor()"
+                                     << "QString" << QStringList{};
+    QTest::newRow("11 isFileWritable") << "isFileWritable(QString)"
+                                       << "bool" << QStringList{"fileName"};
+    QTest::newRow("12 isFileReadable") << "isFileReadable(QString)"
+                                       << "bool" << QStringList{"fileName"};
+    QTest::newRow("13 checkForDirectory") << "checkForDirectory()"
+                                          << "void" << QStringList{};
+    QTest::newRow("14 print") << "print(QString)"
+                              << "void" << QStringList{"str"};
     QTest::newRow("15 readMachineChoices")
-        << "readMachineChoices(int,QString,int,int,int,int)" << "void"
-        << QStringList{"site", "host", "dhcp", "nvid", "rp", "rpinf"};
-    QTest::newRow("16 readInstallChoices") << "readInstallChoices(int,int,int,int)" << "void"
-                                           << QStringList{"partition", "use", "journal", "boot"};
+        << "readMachineChoices(int,QString,int,int,int,int)"
+        << "void" << QStringList{"site", "host", "dhcp", "nvid", "rp", "rpinf"};
+    QTest::newRow("16 readInstallChoices")
+        << "readInstallChoices(int,int,int,int)"
+        << "void" << QStringList{"partition", "use", "journal", "boot"};
     QTest::newRow("17 readAccountChoices")
-        << "readAccountChoices(QString,QString,int,int,QString)" << "void"
-        << QStringList{"name", "pass", "autolog", "vnc", "vncp"};
-    QTest::newRow("18 prepareKickstarter") << "prepareKickstarter()" << "void" << QStringList{};
+        << "readAccountChoices(QString,QString,int,int,QString)"
+        << "void" << QStringList{"name", "pass", "autolog", "vnc", "vncp"};
+    QTest::newRow("18 prepareKickstarter") << "prepareKickstarter()"
+                                           << "void" << QStringList{};
 }
 
 void TestSettingsObject::invokableMethods()
@@ -137,16 +149,15 @@ void TestSettingsObject::settersStoreUnchanged_data()
     const QStringList install{"m_partition", "m_use", "m_journal", "m_boot"};
     const QStringList account{"m_name", "m_pass", "m_autolog", "m_vnc", "m_vncp"};
 
-    QTest::newRow("machine answers") << "readMachineChoices"
-                                     << QVariantList{2, "tc-17", 0, 2, 2, 0} << machine;
-    QTest::newRow("machine, out of range kept") << "readMachineChoices"
-                                                << QVariantList{3, "", 1, -1, 7, 2} << machine;
+    QTest::newRow("machine answers")
+        << "readMachineChoices" << QVariantList{2, "tc-17", 0, 2, 2, 0} << machine;
+    QTest::newRow("machine, out of range kept")
+        << "readMachineChoices" << QVariantList{3, "", 1, -1, 7, 2} << machine;
     QTest::newRow("machine, shell and sed characters kept")
         << "readMachineChoices" << QVariantList{0, "a/b&c\\d\"e$f`g;h i", 2, 0, 0, 0} << machine;
-    QTest::newRow("install answers") << "readInstallChoices" << QVariantList{2, 0, 2, 1}
-                                     << install;
-    QTest::newRow("account answers") << "readAccountChoices"
-                                     << QVariantList{"op", "s3cret", 2, 0, "v$nc"} << account;
+    QTest::newRow("install answers") << "readInstallChoices" << QVariantList{2, 0, 2, 1} << install;
+    QTest::newRow("account answers")
+        << "readAccountChoices" << QVariantList{"op", "s3cret", 2, 0, "v$nc"} << account;
     QTest::newRow("account, non-ASCII kept")
         << "readAccountChoices" << QVariantList{"日本", "é", 1, 2, ""} << account;
 }
@@ -174,8 +185,8 @@ void TestSettingsObject::settersStoreUnchanged()
             g[i] = Q_ARG(QString, strings[i]);
         }
     }
-    QVERIFY(QMetaObject::invokeMethod(&s, setter.toLatin1().constData(), Qt::DirectConnection,
-                                      g[0], g[1], g[2], g[3], g[4], g[5]));
+    QVERIFY(QMetaObject::invokeMethod(&s, setter.toLatin1().constData(), Qt::DirectConnection, g[0],
+                                      g[1], g[2], g[3], g[4], g[5]));
 
     QVariantMap expected = before;
     for (int i = 0; i < members.size(); ++i)
