@@ -138,6 +138,10 @@ if [ $inside = 0 ]; then
         opts=''
         [ $gui = 0 ] || opts="$opts --gui"
         [ $nobody = 0 ] || opts="$opts --as-nobody"
+        # The second stage gives the test 5 s to end on TERM before it sends
+        # KILL; this one must wait longer, or it would end the second stage
+        # first and leave the test running in a session of its own.
+        end_grace=100
         status=0
         run unshare -m --propagation private sh "$0" --inside $opts -- "$@" || status=$?
         exit "$status"

@@ -12,8 +12,9 @@
 #       ends the server, if one runs
 #   end_process [-g] PID
 #       ends a child of the shell (with -g, the process group it leads): TERM,
-#       then KILL if it is still there after 5 s (a TERM that arrives while the
-#       child is still starting is lost), and waits for it
+#       then KILL if it is still there after $end_grace tenths of a second (5 s
+#       unless set; a TERM that arrives while the child is still starting is
+#       lost), and waits for it
 #
 # $xserver_tools names the programs these need.
 
@@ -29,6 +30,8 @@ xserver_start() {
     # number is known only once the server runs, and it reads the file as it starts.
     echo "ffff 0000  0000  0012 4d49542d4d414749432d434f4f4b49452d31 0010 $(mcookie)" |
         xauth -q -f "$XAUTHORITY" nmerge -
+    # The test's folder is open to every user: the cookie is not.
+    chmod 600 "$XAUTHORITY"
     if [ -n "${3:-}" ]; then
         chown "$3" "$1" "$XAUTHORITY"
     fi
@@ -75,7 +78,7 @@ end_process() {
     end_process_tries=0
     while kill -s 0 -- "$1" 2>/dev/null; do
         end_process_tries=$((end_process_tries + 1))
-        if [ "$end_process_tries" -gt 50 ]; then
+        if [ "$end_process_tries" -gt "${end_grace:-50}" ]; then
             kill -s KILL -- "$1" 2>/dev/null || true
             break
         fi
